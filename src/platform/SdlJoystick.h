@@ -1,0 +1,27 @@
+#pragma once
+
+#include "run/JoystickInterface.h"
+
+struct _SDL_Joystick;
+
+namespace stiromat {
+
+// The first attached joystick through SDL's joystick subsystem. Its state is
+// refreshed right before each reading, a stick plugged in later is taken up
+// at the next reading, and without one the reading stays at zero.
+class SdlJoystick : public JoystickInterface {
+public:
+    SdlJoystick();
+    ~SdlJoystick() override;
+    SdlJoystick(const SdlJoystick&) = delete;
+    SdlJoystick& operator=(const SdlJoystick&) = delete;
+
+    void read(JoystickReading& reading) override;
+    bool attached();
+
+private:
+    bool initialised_ = false;
+    _SDL_Joystick* joystick_ = nullptr;
+};
+
+} // namespace stiromat

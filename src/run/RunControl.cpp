@@ -1,0 +1,52 @@
+#include "run/RunControl.h"
+
+#include "app/FormContext.h"
+#include "app/MessageBoxInterface.h"
+#include "app/NumberText.h"
+#include "app/Texts.h"
+#include "brick/SendCommand.h"
+#include "run/SecondsOfDay.h"
+
+#include <string>
+
+namespace stiromat {
+
+RunControl::RunControl(const FormContext& form) : form_(form) {}
+
+void RunControl::Start()
+{
+    Controls& controls = form_.controls;
+    if (controls.text(Control::Text5).empty() || controls.text(Control::Text4).empty() ||
+        controls.text(Control::Text3).empty()) {
+        form_.messageBox.show(Texts::AskForPlayer, Texts::BoxTitle);
+        return;
+    }
+    controls.setTimerEnabled(true);
+    controls.setText(Control::LblPunt, "0");
+    form_.state.RunStartSeconds = SecondsOfDay(form_.clock);
+    controls.setStartVisible(false);
+}
+
+void RunControl::FinishRun()
+{
+    Controls& controls = form_.controls;
+    sendCommand(form_.link(), "out 1,7");
+
+    const double seconds = leadingNumber(controls.text(Control::LblTijd));
+    const double points = leadingNumber(controls.text(Control::LblPunt));
+    const std::int16_t score = roundToInt16((1000.0 - seconds) - points);
+    const std::string scoreText = std::to_string(score);
+
+    // An ordinal text test, not a numeric one: it agrees with the scores
+    // only while they all have three digits, and that is how it is meant.
+    const std::string last = controls.list1().empty() ? std::string() : controls.list1().last();
+    if (scoreText > last.substr(0, 3))
+        form_.messageBox.show(Texts::NewTopScorer, Texts::BoxTitle);
+
+    controls.addEntry(scoreText + "  " + controls.text(Control::Text3) + " " +
+                      controls.text(Control::Text4) + " " + controls.text(Control::Text5));
+    controls.setTimerEnabled(false);
+    controls.setStartVisible(true);
+}
+
+} // namespace stiromat

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace stiromat {
+
+struct FormContext;
+
+// Starting a run on "Start" and finishing it at the finish: stops the
+// motors, scores the run from the two captions, congratulates a new top
+// score and adds the entry to the high-score list. Ticks and sensors are
+// the drive tick's and the sensor check's.
+class RunControl {
+public:
+    explicit RunControl(const FormContext& form);
+
+    void Start();
+    void FinishRun();
+
+private:
+    const FormContext& form_;
+};
+
+} // namespace stiromat

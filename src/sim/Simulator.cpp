@@ -1,0 +1,153 @@
+#include "sim/Simulator.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace stiromat::sim {
+
+namespace {
+
+constexpr int BooleanMode = 1;
+
+// "word a,b,c" into its word and numbers; the brick reads nothing else.
+struct ParsedCommand {
+    std::string_view word;
+    std::vector<int> numbers;
+};
+
+ParsedCommand parse(std::string_view text)
+{
+    const auto blank = text.find(' ');
+    if (blank == std::string_view::npos || blank == 0)
+        throw std::invalid_argument("malformed command");
+    ParsedCommand parsed{text.substr(0, blank), {}};
+    std::string_view rest = text.substr(blank + 1);
+    while (true) {
+        int number = 0;
+        const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+        if (result.ec != std::errc())
+            throw std::invalid_argument("malformed command");
+        parsed.numbers.push_back(number);
+        rest.remove_prefix(static_cast<std::size_t>(result.ptr - rest.data()));
+        if (rest.empty())
+            return parsed;
+        if (rest.front() != ',')
+            throw std::invalid_argument("malformed command");
+        rest.remove_prefix(1);
+    }
+}
+
+void expect(bool condition, const char* reason)
+{
+    if (!condition)
+        throw std::invalid_argument(reason);
+}
+
+} // namespace
+
+Simulator::Simulator(BrickModel& model) : model_(model) {}
+
+std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now)
+{
+    request(now);
+    if (item == 3)
+        return 1;
+    if (item == 6)
+        return kind_;
+    throw std::invalid_argument("unknown item " + std::to_string(item));
+}
+
+void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now)
+{
+    request(now);
+    expect(kind >= 5 && kind <= 7, "unknown brick kind");
+    kind_ = kind;
+}
+
+std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now)
+{
+    request(now);
+    const ParsedCommand command = parse(text);
+    const std::vector<int>& n = command.numbers;
+    if (command.word == "out" || command.word == "dir") {
+        expect(n.size() == 2 && n[1] >= 0 && n[1] <= 7, "bad output mask");
+        const bool direction = command.word == "dir";
+        expect(direction ? (n[0] == 0 || n[0] == 2) : (n[0] >= 0 && n[0] <= 2), "bad mode");
+        for (int i = 0; i < 3; ++i) {
+            if ((n[1] & (1 << i)) == 0)
+                continue;
+            if (direction)
+                outputs_[i].forward = n[0] == 2;
+            else
+                outputs_[i].on = n[0] == 2;
+        }
+        if (!direction && n[0] == 2 && n[1] != 0)
+            watchdogStopped_ = false;
+        applyOutputs();
+        return 0;
+    }
+    if (command.word == "sent") {
+        expect(n.size() == 2 && n[0] >= 0 && n[0] <= 2, "bad sensor input");
+        sensorTypes_[n[0]] = n[1];
+        return 0;
+    }
+    if (command.word == "senm") {
+        expect(n.size() == 3 && n[0] >= 0 && n[0] <= 2, "bad sensor input");
+        sensorModes_[n[0]] = n[1];
+        return 0;
+    }
+    if (command.word == "poll") {
+        expect(n.size() == 2 && n[0] == 9 && n[1] >= 0 && n[1] <= 2, "bad poll");
+        lastPolls_[n[1]] = poll(n[1]);
+        return lastPolls_[n[1]];
+    }
+    if (command.word == "setv") {
+        expect(n.size() == 3 && n[0] >= 0 && n[0] <= 31 && n[1] == 2, "bad variable");
+        variables_[n[0]] = n[2];
+        return 0;
+    }
+    if (command.word == "sound") {
+        expect(n.size() == 1, "bad sound");
+        model_.playSound(n[0]);
+        return 0;
+    }
+    throw std::invalid_argument("unknown command");
+}
+
+void Simulator::advanceTo(std::chrono::milliseconds now)
+{
+    const auto deadline = lastRequest_ + WatchdogTimeout;
+    if (now >= deadline && (outputs_[0].on || outputs_[1].on || outputs_[2].on)) {
+        model_.advanceTo(deadline);
+        stopAll();
+        watchdogStopped_ = true;
+    }
+    model_.advanceTo(now);
+}
+
+void Simulator::stopAll()
+{
+    for (Output& output : outputs_)
+        output.on = false;
+    applyOutputs();
+}
+
+void Simulator::request(std::chrono::milliseconds now)
+{
+    advanceTo(now);
+    lastRequest_ = now;
+}
+
+void Simulator::applyOutputs() { model_.setOutputs(outputs_); }
+
+std::int32_t Simulator::poll(int input) const
+{
+    const int percent = model_.sensorPercent(input);
+    if (sensorModes_[input] == BooleanMode)
+        return percent >= 50 ? 1 : 0;
+    return percent;
+}
+
+} // namespace stiromat::sim

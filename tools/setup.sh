@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the game need, from Debian's
+# packages, when it is missing. Sourced by run.sh and test.sh.
+set -euo pipefail
+
+STIROMAT_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-serialport-dev libgl-dev
+  libsdl2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  xvfb xauth fonts-dejavu-core
+)
+
+stiromat_install_missing() {
+  local missing=()
+  for package in "${STIROMAT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+stiromat_build() {
+  local preset=$1
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+}
