@@ -8,22 +8,23 @@
 namespace stiromat {
 
 Form::Form(FormServices services)
-    : services_(std::move(services)), status_(controls_, services_.messageBox),
-      context_{state_, controls_, status_, services_.messageBox, services_.clock,
-               services_.joystick},
+    : services_(std::move(services)),
+      status_(controls_, services_.messageBox), context_{state_,          controls_,
+                                                         status_,         services_.messageBox,
+                                                         services_.clock, services_.joystick},
       brickTest_(context_), startUp_(context_, brickTest_), run_(context_),
       sensors_(context_, run_), driveTick_(context_, brickTest_, sensors_) {}
 
-void Form::Load()
-{
+void Form::Load() {
     state_.BrickLink = services_.makeBrickLink();
     state_.PortName.clear();
 }
 
-void Form::Activate() { startUp_.Run(); }
+void Form::Activate() {
+    startUp_.Run();
+}
 
-void Form::Terminate()
-{
+void Form::Terminate() {
     if (!state_.BrickLink)
         return;
     try {
@@ -33,16 +34,23 @@ void Form::Terminate()
     }
 }
 
-void Form::clickStart() { run_.Start(); }
+void Form::clickStart() {
+    run_.Start();
+}
 
-void Form::clickText6() { sensors_.ThresholdFromReading(); }
+void Form::clickText6() {
+    sensors_.ThresholdFromReading();
+}
 
-void Form::clickTest() { brickTest_.TestBrick(); }
+void Form::clickTest() {
+    brickTest_.TestBrick();
+}
 
-void Form::clickHelp() { services_.help.showHelp(Texts::HelpFile, HelpInterface::ContentsTopic); }
+void Form::clickHelp() {
+    services_.help.showHelp(Texts::HelpFile, HelpInterface::ContentsTopic);
+}
 
-void Form::timer()
-{
+void Form::timer() {
     // A Timer event that falls due while a tick waits in a message box is
     // dropped: a finish yields one entry, and a failing brick cannot stack a
     // new box every 150 ms.
@@ -56,6 +64,8 @@ void Form::timer()
     driveTick_.Tick();
 }
 
-void Form::typed(Control control, std::string text) { controls_.setText(control, std::move(text)); }
+void Form::typed(Control control, std::string text) {
+    controls_.setText(control, std::move(text));
+}
 
 } // namespace stiromat

@@ -21,8 +21,7 @@ struct FormContext {
     ClockInterface& clock;
     JoystickInterface& joystick;
 
-    tarn& link() const
-    {
+    tarn& link() const {
         // Load creates the library object before any routine can run; a
         // program whose Load failed never gets this far.
         if (!state.BrickLink)

@@ -23,8 +23,7 @@ namespace {
 // The classic inactive-caption-text colour, for platforms that do not name it.
 constexpr QRgb InactiveCaptionText = 0xD4D0C8;
 
-QFont largeFont()
-{
+QFont largeFont() {
     QFont font(QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(24);
@@ -32,12 +31,13 @@ QFont largeFont()
     return font;
 }
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
-MainWindow::MainWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form)
-{
+MainWindow::MainWindow(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setObjectName("Form1");
     setWindowTitle(Texts::WindowTitle);
     build();
@@ -49,23 +49,22 @@ MainWindow::MainWindow(Form& form, QWidget* parent) : QWidget(parent), form_(for
     runStateChanged();
 }
 
-MainWindow::~MainWindow() { form_.controls().setListener(nullptr); }
+MainWindow::~MainWindow() {
+    form_.controls().setListener(nullptr);
+}
 
-double MainWindow::twipsPerPixel() const
-{
+double MainWindow::twipsPerPixel() const {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     return 1440.0 / (shown ? shown->logicalDotsPerInchX() : 96.0);
 }
 
-QRect MainWindow::twips(int left, int top, int width, int height) const
-{
+QRect MainWindow::twips(int left, int top, int width, int height) const {
     const double scale = twipsPerPixel();
     const auto px = [scale](int value) { return static_cast<int>(std::lround(value / scale)); };
     return {px(left), px(top), px(width), px(height)};
 }
 
-QLineEdit* MainWindow::textBox(Control control, const char* name, QRect geometry)
-{
+QLineEdit* MainWindow::textBox(Control control, const char* name, QRect geometry) {
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setGeometry(geometry);
@@ -75,8 +74,7 @@ QLineEdit* MainWindow::textBox(Control control, const char* name, QRect geometry
     return box;
 }
 
-void MainWindow::build()
-{
+void MainWindow::build() {
     setFixedSize(twips(0, 0, 7845, 7080).size());
 
     auto button = [this](const char* name, const char* caption, QRect geometry) {
@@ -149,9 +147,9 @@ void MainWindow::build()
     widgets_[static_cast<std::size_t>(Control::txtResult)] = txtResult_;
 
     // The tab order follows the tab indices; labels never take the focus.
-    QWidget* const order[] = {cmdTest, txtResult_, cmdHelp, chkHelp, txtX, txtY, txtDX,
-                              txtDY,   text1,      text2,   cmdStart_, text3, text4, text5,
-                              list1_,  text6_};
+    QWidget* const order[] = {cmdTest, txtResult_, cmdHelp, chkHelp, txtX,      txtY,
+                              txtDX,   txtDY,      text1,   text2,   cmdStart_, text3,
+                              text4,   text5,      list1_,  text6_};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -160,8 +158,7 @@ void MainWindow::build()
     connect(cmdStart_, &QPushButton::clicked, this, [this] { form_.clickStart(); });
 }
 
-void MainWindow::showEvent(QShowEvent* event)
-{
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_)
         return;
@@ -171,19 +168,18 @@ void MainWindow::showEvent(QShowEvent* event)
     // Start-up runs once, after the window is on screen; later activations
     // (a closed message box, coming back from the help viewer) would reopen
     // the link and could loop on the sequence's own message boxes.
-    QMetaObject::invokeMethod(this, [this] { form_.Activate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { form_.Activate(); }, Qt::QueuedConnection);
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text6_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         form_.clickText6();
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::textChanged(Control control)
-{
+void MainWindow::textChanged(Control control) {
     const QString text = qt(form_.controls().text(control));
     QWidget* widget = widgets_[static_cast<std::size_t>(control)];
     if (auto* box = qobject_cast<QLineEdit*>(widget)) {
@@ -196,13 +192,11 @@ void MainWindow::textChanged(Control control)
     }
 }
 
-void MainWindow::entryInserted(std::size_t index)
-{
+void MainWindow::entryInserted(std::size_t index) {
     list1_->insertItem(static_cast<int>(index), qt(form_.controls().list1().at(index)));
 }
 
-void MainWindow::runStateChanged()
-{
+void MainWindow::runStateChanged() {
     cmdStart_->setVisible(form_.controls().startVisible());
     if (form_.controls().timerEnabled() != tmrRefresh_.isActive()) {
         if (form_.controls().timerEnabled())

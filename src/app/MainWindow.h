@@ -50,7 +50,7 @@ private:
     QListWidget* list1_ = nullptr;
     QPlainTextEdit* txtResult_ = nullptr;
     QLineEdit* text6_ = nullptr;
-    QTimer tmrRefresh_;
+    QTimer tmrRefresh_{this};
     bool shown_ = false;
 };
 

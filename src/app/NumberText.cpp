@@ -14,11 +14,14 @@ namespace stiromat {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-template <typename Number> std::string shortest(Number value)
-{
+template <typename Number> std::string shortest(Number value) {
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
@@ -26,8 +29,7 @@ template <typename Number> std::string shortest(Number value)
 
 } // namespace
 
-double leadingNumber(const std::string& text)
-{
+double leadingNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i]))
         ++i;
@@ -50,34 +52,34 @@ double leadingNumber(const std::string& text)
     return result.ec == std::errc() ? value : 0.0;
 }
 
-double localeToDouble(const std::string& text)
-{
+double localeToDouble(const std::string& text) {
     const QString trimmed = QString::fromStdString(text).trimmed();
     bool ok = false;
     double value = QLocale::system().toDouble(trimmed, &ok);
     if (!ok)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
-        throw Failure(FailureCode::TypeMismatch,
-                      "Type mismatch: \"" + text + "\" is not a number");
+        throw Failure(FailureCode::TypeMismatch, "Type mismatch: \"" + text + "\" is not a number");
     return value;
 }
 
-std::int16_t localeToInt16(const std::string& text)
-{
+std::int16_t localeToInt16(const std::string& text) {
     return roundToInt16(localeToDouble(text));
 }
 
-std::int16_t roundToInt16(double value)
-{
+std::int16_t roundToInt16(double value) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0))
-        throw Failure(FailureCode::Overflow, "Overflow: " + shortestText(value) +
-                                                 " lies outside -32768..32767");
+        throw Failure(FailureCode::Overflow,
+                      "Overflow: " + shortestText(value) + " lies outside -32768..32767");
     return static_cast<std::int16_t>(rounded);
 }
 
-std::string shortestText(double value) { return shortest(value); }
-std::string shortestText(float value) { return shortest(value); }
+std::string shortestText(double value) {
+    return shortest(value);
+}
+std::string shortestText(float value) {
+    return shortest(value);
+}
 
 } // namespace stiromat

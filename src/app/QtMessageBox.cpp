@@ -4,8 +4,7 @@
 
 namespace stiromat {
 
-void QtMessageBox::show(const std::string& text, const std::string& title)
-{
+void QtMessageBox::show(const std::string& text, const std::string& title) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Ok, parent_);
     box.exec();

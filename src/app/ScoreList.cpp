@@ -4,8 +4,7 @@
 
 namespace stiromat {
 
-std::size_t ScoreList::insert(std::string entry)
-{
+std::size_t ScoreList::insert(std::string entry) {
     // std::string compares through char_traits<char>, which orders by unsigned
     // byte: for UTF-8 that is the order of the characters' code points.
     const auto place = std::upper_bound(entries_.begin(), entries_.end(), entry);

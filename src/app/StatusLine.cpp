@@ -13,19 +13,16 @@ namespace stiromat {
 StatusLine::StatusLine(Controls& controls, MessageBoxInterface& messageBox)
     : controls_(controls), messageBox_(messageBox) {}
 
-void StatusLine::show(std::string text)
-{
+void StatusLine::show(std::string text) {
     controls_.setText(Control::txtResult, std::move(text));
 }
 
-void StatusLine::report(const Failure& failure)
-{
+void StatusLine::report(const Failure& failure) {
     show(errorLine(failure));
     ReportErrorHelp(failure);
 }
 
-void StatusLine::ReportErrorHelp(const Failure& failure)
-{
+void StatusLine::ReportErrorHelp(const Failure& failure) {
     if (failure.helpFile().empty())
         messageBox_.show(Texts::NoHelpFile, Texts::BoxTitle);
 }

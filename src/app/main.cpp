@@ -16,8 +16,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(stiromat::Texts::BoxTitle);
 

@@ -9,8 +9,7 @@ namespace stiromat {
 
 BrickTest::BrickTest(const FormContext& form) : form_(form) {}
 
-void BrickTest::TestBrick()
-{
+void BrickTest::TestBrick() {
     try {
         const std::int32_t kind = form_.link().QueryValue(6);
         ApplyBrickKind(kind);
@@ -26,8 +25,7 @@ void BrickTest::TestBrick()
     }
 }
 
-void BrickTest::ApplyBrickKind(std::int32_t kind)
-{
+void BrickTest::ApplyBrickKind(std::int32_t kind) {
     if (kind < 5 || kind > 7) {
         // The library knows only these three kinds; going on with another
         // would test a brick the game cannot drive.

@@ -12,8 +12,7 @@ namespace stiromat {
 // each send gets copies of its own.
 inline std::int32_t sendCommand(tarn& link, std::string text, std::int32_t first = 2,
                                 std::int32_t second = 0,
-                                OptionalValue value = OptionalValue::Omitted)
-{
+                                OptionalValue value = OptionalValue::Omitted) {
     return link.SendCommand(text, first, second, value);
 }
 

@@ -11,8 +11,7 @@ namespace stiromat {
 StartUp::StartUp(const FormContext& form, BrickTest& brickTest)
     : form_(form), brickTest_(brickTest) {}
 
-void StartUp::Run()
-{
+void StartUp::Run() {
     form_.state.PreviousMotorSet = 1;
     try {
         ReportPort();
@@ -26,8 +25,7 @@ void StartUp::Run()
     }
 }
 
-void StartUp::ReportPort()
-{
+void StartUp::ReportPort() {
     try {
         form_.link().QueryDefaultPort(form_.state.PortName);
         form_.status.show("Port: " + form_.state.PortName);
@@ -36,8 +34,7 @@ void StartUp::ReportPort()
     }
 }
 
-void StartUp::OpenBrickPort()
-{
+void StartUp::OpenBrickPort() {
     try {
         form_.link().OpenLink(form_.state.PortName);
         form_.status.show("Opened " + form_.state.PortName);
@@ -46,8 +43,7 @@ void StartUp::OpenBrickPort()
     }
 }
 
-void StartUp::ReportLinkStatus()
-{
+void StartUp::ReportLinkStatus() {
     try {
         form_.link().QueryValue(6);
         const std::int32_t status = form_.link().QueryValue(3);
@@ -58,8 +54,7 @@ void StartUp::ReportLinkStatus()
     }
 }
 
-void StartUp::ConfigureSensors()
-{
+void StartUp::ConfigureSensors() {
     static constexpr std::array<const char*, 6> commands = {
         "sent 0,1", "sent 1,3", "sent 2,1", "senm 0,1,0", "senm 1,4,0", "senm 2,1,0",
     };
@@ -67,20 +62,30 @@ void StartUp::ConfigureSensors()
         sendCommand(form_.link(), command);
 }
 
-std::string StartUp::linkStatusText(std::int32_t status)
-{
+std::string StartUp::linkStatusText(std::int32_t status) {
     switch (status) {
-    case 0: return "Downloading";
-    case 1: return "Ready";
-    case 3: return "Not opened";
-    case 4: return "No tower";
-    case 5: return "Bad tower";
-    case 6: return "No brick";
-    case 7: return "No firmware";
-    case 8: return " bad battery";
-    case 11: return "Bad comms";
-    case 12: return "Busy";
-    default: return "Status: " + std::string(status >= 0 ? " " : "") + std::to_string(status);
+    case 0:
+        return "Downloading";
+    case 1:
+        return "Ready";
+    case 3:
+        return "Not opened";
+    case 4:
+        return "No tower";
+    case 5:
+        return "Bad tower";
+    case 6:
+        return "No brick";
+    case 7:
+        return "No firmware";
+    case 8:
+        return " bad battery";
+    case 11:
+        return "Bad comms";
+    case 12:
+        return "Busy";
+    default:
+        return "Status: " + std::string(status >= 0 ? " " : "") + std::to_string(status);
     }
 }
 

@@ -16,8 +16,7 @@ namespace stiromat {
 DesktopHelp::DesktopHelp(QStringList folders, Opener open, Notice notice)
     : folders_(std::move(folders)), open_(std::move(open)), notice_(std::move(notice)) {}
 
-DesktopHelp DesktopHelp::forDesktop(QWidget* parent)
-{
+DesktopHelp DesktopHelp::forDesktop(QWidget* parent) {
     return DesktopHelp(
         {QCoreApplication::applicationDirPath(), QStringLiteral(STIROMAT_DATA_DIR)},
         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
@@ -28,8 +27,7 @@ DesktopHelp DesktopHelp::forDesktop(QWidget* parent)
         });
 }
 
-void DesktopHelp::showHelp(const std::string& helpFile, int)
-{
+void DesktopHelp::showHelp(const std::string& helpFile, int) {
     // Desktop viewers have no notion of a contents topic: opening the file
     // shows its start, which is where the contents are.
     const QString name = QString::fromStdString(helpFile);

@@ -4,8 +4,7 @@
 
 namespace stiromat {
 
-TimeOfDay LocalClock::now()
-{
+TimeOfDay LocalClock::now() {
     // One reading, so that hour, minute and second belong together.
     const std::time_t seconds = std::time(nullptr);
     std::tm local{};

@@ -6,30 +6,26 @@ namespace stiromat {
 
 namespace {
 // SDL's axes run from -32768 to 32767; the game's from 0 to 65535.
-std::uint32_t axis(SDL_Joystick* joystick, int index)
-{
+std::uint32_t axis(SDL_Joystick* joystick, int index) {
     return static_cast<std::uint32_t>(SDL_JoystickGetAxis(joystick, index) + 32768);
 }
 } // namespace
 
-SdlJoystick::SdlJoystick()
-{
+SdlJoystick::SdlJoystick() {
     // The game has its own window and signal handling; SDL only reads sticks.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     initialised_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
-SdlJoystick::~SdlJoystick()
-{
+SdlJoystick::~SdlJoystick() {
     if (joystick_)
         SDL_JoystickClose(joystick_);
     if (initialised_)
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-bool SdlJoystick::attached()
-{
+bool SdlJoystick::attached() {
     if (!initialised_)
         return false;
     SDL_JoystickUpdate();
@@ -42,8 +38,7 @@ bool SdlJoystick::attached()
     return joystick_ != nullptr;
 }
 
-void SdlJoystick::read(JoystickReading& reading)
-{
+void SdlJoystick::read(JoystickReading& reading) {
     if (!attached())
         return;
     reading.x = axis(joystick_, 0);

@@ -18,16 +18,14 @@ struct JoyInfo {
 };
 using JoyGetPos = std::uint32_t(WINAPI*)(std::uint32_t, JoyInfo*);
 
-JoyGetPos lookUp()
-{
+JoyGetPos lookUp() {
     HMODULE winmm = LoadLibraryW(L"winmm.dll");
     return winmm ? reinterpret_cast<JoyGetPos>(GetProcAddress(winmm, "joyGetPos")) : nullptr;
 }
 
 } // namespace
 
-void WinmmJoystick::read(JoystickReading& reading)
-{
+void WinmmJoystick::read(JoystickReading& reading) {
     static const JoyGetPos joyGetPos = lookUp();
     if (!joyGetPos)
         throw Failure(453, "Can't find DLL entry point joyGetPos in winmm.dll");

@@ -10,8 +10,7 @@ namespace stiromat {
 
 CourseSensors::CourseSensors(const FormContext& form, RunControl& run) : form_(form), run_(run) {}
 
-void CourseSensors::CheckCourseSensors()
-{
+void CourseSensors::CheckCourseSensors() {
     Controls& controls = form_.controls;
     std::int32_t second = 0;
     std::int32_t first = 2;
@@ -32,8 +31,7 @@ void CourseSensors::CheckCourseSensors()
         run_.FinishRun();
 }
 
-void CourseSensors::ThresholdFromReading()
-{
+void CourseSensors::ThresholdFromReading() {
     try {
         form_.state.PenaltyThreshold = localeToInt16(form_.controls.text(Control::Text6));
     } catch (const Failure& failure) {

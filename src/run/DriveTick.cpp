@@ -17,8 +17,7 @@ namespace {
 constexpr std::int32_t Centre = 32728;
 constexpr double Divisor = 100;
 
-std::int32_t checkedSubtract(std::int32_t a, std::int32_t b)
-{
+std::int32_t checkedSubtract(std::int32_t a, std::int32_t b) {
     std::int32_t result = 0;
     if (__builtin_sub_overflow(a, b, &result))
         throw Failure(FailureCode::Overflow, "Overflow: joystick reading out of range");
@@ -30,8 +29,7 @@ std::int32_t checkedSubtract(std::int32_t a, std::int32_t b)
 DriveTick::DriveTick(const FormContext& form, BrickTest& brickTest, CourseSensors& sensors)
     : form_(form), brickTest_(brickTest), sensors_(sensors) {}
 
-void DriveTick::Tick()
-{
+void DriveTick::Tick() {
     try {
         steps();
     } catch (const Failure&) {
@@ -41,8 +39,7 @@ void DriveTick::Tick()
     }
 }
 
-Steering DriveTick::steer(double dx, float dy)
-{
+Steering DriveTick::steer(double dx, float dy) {
     std::int16_t motorSet = dx > 50 ? 2 : dx < -50 ? 1 : 3;
     if (dy < -50)
         return {motorSet, 0};
@@ -51,8 +48,7 @@ Steering DriveTick::steer(double dx, float dy)
     return {4, 0};
 }
 
-void DriveTick::steps()
-{
+void DriveTick::steps() {
     Controls& controls = form_.controls;
     WindowState& state = form_.state;
 

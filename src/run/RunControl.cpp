@@ -13,8 +13,7 @@ namespace stiromat {
 
 RunControl::RunControl(const FormContext& form) : form_(form) {}
 
-void RunControl::Start()
-{
+void RunControl::Start() {
     Controls& controls = form_.controls;
     if (controls.text(Control::Text5).empty() || controls.text(Control::Text4).empty() ||
         controls.text(Control::Text3).empty()) {
@@ -27,8 +26,7 @@ void RunControl::Start()
     controls.setStartVisible(false);
 }
 
-void RunControl::FinishRun()
-{
+void RunControl::FinishRun() {
     Controls& controls = form_.controls;
     sendCommand(form_.link(), "out 1,7");
 

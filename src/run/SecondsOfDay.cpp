@@ -8,14 +8,12 @@ namespace {
 constexpr std::int32_t SecondsPerDay = 86400;
 }
 
-std::int32_t SecondsOfDay(ClockInterface& clock)
-{
+std::int32_t SecondsOfDay(ClockInterface& clock) {
     const TimeOfDay time = clock.now();
     return (static_cast<std::int32_t>(time.hour) * 60 + time.minute) * 60 + time.second;
 }
 
-std::int32_t secondsSince(std::int32_t startSeconds, std::int32_t nowSeconds)
-{
+std::int32_t secondsSince(std::int32_t startSeconds, std::int32_t nowSeconds) {
     const std::int32_t difference = (nowSeconds - startSeconds) % SecondsPerDay;
     return difference < 0 ? difference + SecondsPerDay : difference;
 }

@@ -7,8 +7,7 @@
 
 namespace stiromat::link {
 
-std::unique_ptr<tarn> makeBrickLibrary()
-{
+std::unique_ptr<tarn> makeBrickLibrary() {
     return std::make_unique<BrickLibrary>([](const PortName& name) -> std::unique_ptr<Connection> {
         if (name.kind == PortName::Kind::Simulator)
             return std::make_unique<SimulatorConnection>(std::make_shared<sim::TableModel>(),
