@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/FormContext.h"
+
 #include <cstdint>
 
 namespace stiromat {
-
-struct FormContext;
 
 // The brick test: asks the brick's kind, hands it back to the library,
 // checks that the link is ready and makes the brick sound. Its outcome is
@@ -17,7 +17,7 @@ public:
     void ApplyBrickKind(std::int32_t kind);
 
 private:
-    const FormContext& form_;
+    FormContext form_;
 };
 
 } // namespace stiromat

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/FormContext.h"
+
 #include <cstdint>
 #include <string>
 
 namespace stiromat {
 
 class BrickTest;
-struct FormContext;
 
 // The start-up sequence on activation: reports the port, opens the link,
 // shows the link status in words, tests the brick, configures the three
@@ -25,7 +26,7 @@ public:
     static std::string linkStatusText(std::int32_t status);
 
 private:
-    const FormContext& form_;
+    FormContext form_;
     BrickTest& brickTest_;
 };
 

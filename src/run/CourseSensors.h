@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/FormContext.h"
+
 namespace stiromat {
 
 class RunControl;
-struct FormContext;
 
 // The sensor check at the end of every tick: polls the finish and the
 // course sensor, shows the reading, counts penalty points below the
@@ -17,7 +18,7 @@ public:
     void ThresholdFromReading();
 
 private:
-    const FormContext& form_;
+    FormContext form_;
     RunControl& run_;
 };
 

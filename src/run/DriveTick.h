@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/FormContext.h"
+
 #include <cstdint>
 
 namespace stiromat {
 
 class BrickTest;
 class CourseSensors;
-struct FormContext;
 
 // What a stick position means to the model: which motor set turns and in
 // which direction.
@@ -29,7 +30,7 @@ public:
 private:
     void steps();
 
-    const FormContext& form_;
+    FormContext form_;
     BrickTest& brickTest_;
     CourseSensors& sensors_;
 };

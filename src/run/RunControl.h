@@ -1,8 +1,8 @@
 #pragma once
 
-namespace stiromat {
+#include "app/FormContext.h"
 
-struct FormContext;
+namespace stiromat {
 
 // Starting a run on "Start" and finishing it at the finish: stops the
 // motors, scores the run from the two captions, congratulates a new top
@@ -16,7 +16,7 @@ public:
     void FinishRun();
 
 private:
-    const FormContext& form_;
+    FormContext form_;
 };
 
 } // namespace stiromat
