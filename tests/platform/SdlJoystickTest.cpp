@@ -10,36 +10,31 @@ namespace {
 // SDL's virtual joystick stands in for a stick plugged into the machine.
 class SdlJoystickTest : public ::testing::Test {
 protected:
-    void plugIn()
-    {
+    void plugIn() {
         device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 0, 0);
         ASSERT_GE(device, 0) << SDL_GetError();
         handle = SDL_JoystickOpen(device);
         ASSERT_NE(handle, nullptr) << SDL_GetError();
     }
 
-    void pullOut()
-    {
+    void pullOut() {
         SDL_JoystickClose(handle);
         handle = nullptr;
         SDL_JoystickDetachVirtual(device);
     }
 
-    void hold(Sint16 x, Sint16 y)
-    {
+    void hold(Sint16 x, Sint16 y) {
         SDL_JoystickSetVirtualAxis(handle, 0, x);
         SDL_JoystickSetVirtualAxis(handle, 1, y);
     }
 
-    JoystickReading read()
-    {
+    JoystickReading read() {
         JoystickReading reading{};
         joystick.read(reading);
         return reading;
     }
 
-    ~SdlJoystickTest() override
-    {
+    ~SdlJoystickTest() override {
         if (handle)
             pullOut();
     }
@@ -49,23 +44,21 @@ protected:
     SDL_Joystick* handle = nullptr;
 };
 
-TEST_F(SdlJoystickTest, WithoutAStickTheReadingStaysAtZero)
-{
+TEST_F(SdlJoystickTest, WithoutAStickTheReadingStaysAtZero) {
     const JoystickReading reading = read();
     EXPECT_EQ(reading.x, 0u);
     EXPECT_EQ(reading.y, 0u);
 }
 
-TEST_F(SdlJoystickTest, MapsTheCentreAndTheFourCorners)
-{
+TEST_F(SdlJoystickTest, MapsTheCentreAndTheFourCorners) {
     plugIn();
     struct Corner {
         Sint16 x, y;
         std::uint32_t expectedX, expectedY;
     };
     const Corner corners[] = {
-        {0, 0, 32768, 32768},           {-32768, -32768, 0, 0},     {32767, -32768, 65535, 0},
-        {-32768, 32767, 0, 65535},      {32767, 32767, 65535, 65535},
+        {0, 0, 32768, 32768},      {-32768, -32768, 0, 0},       {32767, -32768, 65535, 0},
+        {-32768, 32767, 0, 65535}, {32767, 32767, 65535, 65535},
     };
     for (const Corner& c : corners) {
         hold(c.x, c.y);
@@ -75,8 +68,7 @@ TEST_F(SdlJoystickTest, MapsTheCentreAndTheFourCorners)
     }
 }
 
-TEST_F(SdlJoystickTest, TakesUpAStickPluggedInLaterAndDropsOnePulledOut)
-{
+TEST_F(SdlJoystickTest, TakesUpAStickPluggedInLaterAndDropsOnePulledOut) {
     EXPECT_FALSE(joystick.attached());
     plugIn();
     hold(32767, -32768);
