@@ -19,8 +19,7 @@ struct Bench {
 
 // One drive tick against the in-process simulated brick: the joystick
 // reading, the four commands, the two polls and the window texts.
-void DriveTick(benchmark::State& state)
-{
+void DriveTick(benchmark::State& state) {
     Bench services;
     Form form({link::makeBrickLibrary, services.messageBox, services.help, services.clock,
                services.joystick});
@@ -41,8 +40,7 @@ void DriveTick(benchmark::State& state)
 BENCHMARK(DriveTick);
 
 // FinishRun with 10,000 entries already in the high-score list.
-void FinishRunWithLongList(benchmark::State& state)
-{
+void FinishRunWithLongList(benchmark::State& state) {
     Bench services;
     test::FakeBrick* brick = nullptr;
     Form form({[&brick] {
@@ -58,8 +56,8 @@ void FinishRunWithLongList(benchmark::State& state)
     for (int i = 0; i < 10000; ++i)
         form.controls().addEntry(std::to_string(100 + i % 900) + "  Speler " + std::to_string(i));
     StatusLine status(form.controls(), services.messageBox);
-    FormContext context{form.state(), form.controls(), status, services.messageBox, services.clock,
-                        services.joystick};
+    FormContext context{form.state(),        form.controls(), status,
+                        services.messageBox, services.clock,  services.joystick};
     RunControl run(context);
     int seconds = 0;
     for (auto _ : state) {

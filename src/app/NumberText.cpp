@@ -22,8 +22,10 @@ bool isDigit(char c) {
 }
 
 template <typename Number> std::string shortest(Number value) {
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::array<char, 400> buffer{};
+    // Fixed notation: a whole number must never come out as "1e+05".
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed);
     return std::string(buffer.data(), result.ptr);
 }
 

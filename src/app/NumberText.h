@@ -25,7 +25,8 @@ std::int16_t localeToInt16(const std::string& text);
 // failure outside -32768..32767.
 std::int16_t roundToInt16(double value);
 
-// The shortest decimal text that reads back as the same value.
+// The shortest plain decimal text (no exponent) that reads back as the
+// same value.
 std::string shortestText(double value);
 std::string shortestText(float value);
 

@@ -60,6 +60,8 @@ TEST(ShortestTextTest, WritesTheShortestDecimalOfEachPrecision) {
     EXPECT_EQ(shortestText(328.07), "328.07");
     EXPECT_EQ(shortestText(0.0), "0");
     EXPECT_EQ(shortestText(10.0), "10");
+    EXPECT_EQ(shortestText(100000.0), "100000");
+    EXPECT_EQ(shortestText(1e22), "10000000000000000000000");
     // 327.28 is not exact in single precision; widened it would show more digits.
     EXPECT_EQ(shortestText(static_cast<float>(32728 / 100.0)), "327.28");
     EXPECT_EQ(shortestText(static_cast<float>(-32807 / 100.0)), "-328.07");

@@ -79,6 +79,14 @@ TEST_F(CourseSensorsTest, AReadingThatStaysLowCostsTenPointsEveryTick) {
     EXPECT_EQ(text(Control::LblPunt), "50");
 }
 
+TEST_F(CourseSensorsTest, PointsStayPlainDecimalPastOneHundredThousand) {
+    state().PenaltyThreshold = 44;
+    controls().setText(Control::LblPunt, "99990");
+    pollResults(0, 12);
+    form.timer();
+    EXPECT_EQ(text(Control::LblPunt), "100000");
+}
+
 TEST_F(CourseSensorsTest, AFailingCoursePollAfterAFinishChangesNothing) {
     state().PenaltyThreshold = 44;
     form.typed(Control::Text6, "55");

@@ -65,24 +65,34 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(position.param.name);
     });
 
-TEST(SteeringBandsTest, EveryTestIsStrict) {
-    struct Band {
-        std::uint32_t x, y;
-        std::int16_t motorSet, direction;
-    };
-    const Band bands[] = {
-        {37728, 0, 3, 2},     {37729, 0, 2, 2},     {27728, 0, 3, 2},     {27727, 0, 1, 2},
-        {0, 27728, 4, 0},     {0, 27727, 1, 2},     {0, 37728, 4, 0},     {0, 37729, 1, 0},
-        {65535, 37728, 4, 0}, {65535, 27728, 4, 0}, {32728, 37729, 3, 0}, {32728, 27727, 3, 2},
-    };
-    for (const Band& b : bands) {
-        const double dx = (static_cast<std::int32_t>(b.x) - 32728) / 100.0;
-        const auto dy = static_cast<float>((32728 - static_cast<std::int32_t>(b.y)) / 100.0);
-        const Steering steering = DriveTick::steer(dx, dy);
-        EXPECT_EQ(steering.motorSet, b.motorSet) << b.x << "," << b.y;
-        EXPECT_EQ(steering.direction, b.direction) << b.x << "," << b.y;
-    }
+struct Band {
+    std::uint32_t x, y;
+    const char* motorSet;
+    const char* direction;
+};
+
+void PrintTo(const Band& b, std::ostream* os) {
+    *os << b.x << "_" << b.y;
 }
+
+class BandEdges : public DriveTickTest, public ::testing::WithParamInterface<Band> {};
+
+TEST_P(BandEdges, EveryTestIsStrict) {
+    const Band& b = GetParam();
+    stick(b.x, b.y);
+    form.timer();
+    EXPECT_EQ(text(Control::Text1), b.motorSet);
+    EXPECT_EQ(text(Control::Text2), b.direction);
+    EXPECT_EQ(brick->commands.front(), std::string("dir ") + b.direction + "," + b.motorSet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BandEdges,
+    ::testing::Values(Band{37728, 0, "3", "2"}, Band{37729, 0, "2", "2"}, Band{27728, 0, "3", "2"},
+                      Band{27727, 0, "1", "2"}, Band{0, 27728, "4", "0"}, Band{0, 27727, "1", "2"},
+                      Band{0, 37728, "4", "0"}, Band{0, 37729, "1", "0"},
+                      Band{65535, 37728, "4", "0"}, Band{65535, 27728, "4", "0"},
+                      Band{32728, 37729, "3", "0"}, Band{32728, 27727, "3", "2"}));
 
 TEST_F(DriveTickTest, FiveTicksFromStartUp) {
     struct Tick {
@@ -162,8 +172,10 @@ TEST_P(TickFailures, EndTheTickAndRunTheBrickTestOnce) {
     brick->clearFailures();
     brick->commands.clear();
     form.timer();
-    EXPECT_EQ(brick->commands.front(), "dir 2,3");
-    EXPECT_EQ(brick->commands.back(), "poll 9,1");
+    std::vector<std::string> next = {"dir 2,3", "out 2,3", "setv 31,2,1", "poll 9,2", "poll 9,1"};
+    if (c.previousAfter == 1) // the motor set still differs: "out 1,1" goes again
+        next.insert(next.begin() + 1, "out 1,1");
+    EXPECT_EQ(brick->commands, next);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,6 +216,36 @@ TEST_F(DriveTickTest, ATimerEventWhileTheTopScoreBoxIsOpenAddsNoSecondEntry) {
     EXPECT_EQ(controls().list1().size(), 1u);
     EXPECT_FALSE(controls().timerEnabled());
     EXPECT_EQ(std::count(brick->commands.begin(), brick->commands.end(), "out 1,7"), 1);
+}
+
+TEST_F(DriveTickTest, AFailingFinishRunsTheBrickTestAndTheRunGoesOn) {
+    brick->commandResult = [](const std::string& text) { return text == "poll 9,2" ? 1 : 60; };
+    const std::pair<const char*, std::string> failures[] = {
+        {"out 1,7", "failing stop command"},
+        {"", "score below -32768"},
+    };
+    for (const auto& [failing, why] : failures) {
+        brick->clearFailures();
+        if (*failing)
+            brick->failOn(std::string("SendCommand ") + failing + " 2 0 omitted", LibraryFailure);
+        else
+            state().RunStartSeconds = 12 * 3600 - 40000; // 40000 seconds into the run
+        forgetCalls();
+        form.timer();
+        EXPECT_EQ(std::count(brick->calls.begin(), brick->calls.end(), "QueryValue 6"), 1) << why;
+        EXPECT_EQ(status(), "Ok") << why;
+        EXPECT_TRUE(controls().list1().empty()) << why;
+        EXPECT_TRUE(controls().timerEnabled()) << why;
+        EXPECT_FALSE(controls().startVisible()) << why;
+    }
+
+    brick->clearFailures();
+    state().RunStartSeconds = 12 * 3600 - 60;
+    form.timer();
+    ASSERT_EQ(controls().list1().size(), 1u);
+    EXPECT_EQ(controls().list1().at(0).substr(0, 5), "940  ");
+    form.timer();
+    EXPECT_EQ(controls().list1().size(), 1u);
 }
 
 TEST_F(DriveTickTest, TicksStopWithTheTimer) {

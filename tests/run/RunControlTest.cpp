@@ -79,7 +79,8 @@ struct TopScoreCase {
 };
 
 void PrintTo(const TopScoreCase& c, std::ostream* os) {
-    *os << c.seconds << "s+" << c.points << "p->" << c.entryScore;
+    *os << (c.earlierScores.empty() ? "empty" : c.earlierScores.back().substr(0, 4)) << "_then_"
+        << c.entryScore;
 }
 
 class TopScoreTest : public RunControlTest, public ::testing::WithParamInterface<TopScoreCase> {};
