@@ -9,7 +9,7 @@ namespace {
 
 constexpr int DefaultWidth = 400;
 constexpr int DefaultHeight = 300;
-constexpr double TrackHalfWidth = 10;
+constexpr double TrackHalfWidth = 12;
 constexpr std::uint8_t TrackBrightness = 75;
 constexpr std::uint8_t GroundBrightness = 20;
 

@@ -27,7 +27,7 @@ public:
     static constexpr double TurnRate = std::numbers::pi / 2;
     // The walls keep the model's centre this far from the floor's edge.
     static constexpr double BodyRadius = 12;
-    static constexpr double SensorAhead = 8;
+    static constexpr double SensorAhead = 6;
     static constexpr double FrontAhead = 11;
     static constexpr int NoiseAmplitude = 3;
     // A model left standing in the finish gate this long is carried back to
