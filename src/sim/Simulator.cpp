@@ -17,7 +17,8 @@ struct ParsedCommand {
     std::vector<int> numbers;
 };
 
-ParsedCommand parse(std::string_view text) {
+ParsedCommand parse(std::string_view text)
+{
     const auto blank = text.find(' ');
     if (blank == std::string_view::npos || blank == 0)
         throw std::invalid_argument("malformed command");
@@ -38,7 +39,8 @@ ParsedCommand parse(std::string_view text) {
     }
 }
 
-void expect(bool condition, const char* reason) {
+void expect(bool condition, const char* reason)
+{
     if (!condition)
         throw std::invalid_argument(reason);
 }
@@ -47,7 +49,8 @@ void expect(bool condition, const char* reason) {
 
 Simulator::Simulator(BrickModel& model) : model_(model) {}
 
-std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now) {
+std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now)
+{
     request(now);
     if (item == 3)
         return 1;
@@ -56,13 +59,15 @@ std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now) 
     throw std::invalid_argument("unknown item " + std::to_string(item));
 }
 
-void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now) {
+void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now)
+{
     request(now);
     expect(kind >= 5 && kind <= 7, "unknown brick kind");
     kind_ = kind;
 }
 
-std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now) {
+std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now)
+{
     request(now);
     const ParsedCommand command = parse(text);
     const std::vector<int>& n = command.numbers;
@@ -111,7 +116,8 @@ std::int32_t Simulator::command(const std::string& text, std::chrono::millisecon
     throw std::invalid_argument("unknown command");
 }
 
-void Simulator::advanceTo(std::chrono::milliseconds now) {
+void Simulator::advanceTo(std::chrono::milliseconds now)
+{
     const auto deadline = lastRequest_ + WatchdogTimeout;
     if (now >= deadline && (outputs_[0].on || outputs_[1].on || outputs_[2].on)) {
         model_.advanceTo(deadline);
@@ -121,22 +127,23 @@ void Simulator::advanceTo(std::chrono::milliseconds now) {
     model_.advanceTo(now);
 }
 
-void Simulator::stopAll() {
+void Simulator::stopAll()
+{
     for (Output& output : outputs_)
         output.on = false;
     applyOutputs();
 }
 
-void Simulator::request(std::chrono::milliseconds now) {
+void Simulator::request(std::chrono::milliseconds now)
+{
     advanceTo(now);
     lastRequest_ = now;
 }
 
-void Simulator::applyOutputs() {
-    model_.setOutputs(outputs_);
-}
+void Simulator::applyOutputs() { model_.setOutputs(outputs_); }
 
-std::int32_t Simulator::poll(int input) const {
+std::int32_t Simulator::poll(int input) const
+{
     const int percent = model_.sensorPercent(input);
     if (sensorModes_[input] == BooleanMode)
         return percent >= 50 ? 1 : 0;
