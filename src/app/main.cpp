@@ -6,6 +6,9 @@
 #include "platform/DesktopHelp.h"
 #include "platform/LocalClock.h"
 #include "platform/link/BrickLibraryFactory.h"
+#include "sim/JoystickChoice.h"
+#include "sim/view/CourseFile.h"
+#include "sim/view/CourseWindowHost.h"
 
 #ifdef _WIN32
 #include "platform/WinmmJoystick.h"
@@ -16,8 +19,34 @@
 #include <QApplication>
 #include <QMessageBox>
 
-int main(int argc, char* argv[])
-{
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The course the "sim" port drives: "--course FILE" on the command line,
+// else STIROMAT_COURSE, else the built-in one. The files are only read.
+stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
+    QString path;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--course" && i + 1 < arguments.size())
+            path = arguments[++i];
+        else if (arguments[i].startsWith("--course="))
+            path = arguments[i].mid(9);
+    }
+    if (path.isEmpty())
+        path = qEnvironmentVariable("STIROMAT_COURSE");
+    if (path.isEmpty())
+        return {stiromat::sim::Course::makeDefault(), {}};
+    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(path.toStdString());
+    if (!choice.problem.empty())
+        std::fprintf(stderr, "stiromat: %s\n", choice.problem.c_str());
+    return choice;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(stiromat::Texts::BoxTitle);
 
@@ -25,12 +54,20 @@ int main(int argc, char* argv[])
     stiromat::DesktopHelp help = stiromat::DesktopHelp::forDesktop(nullptr);
     stiromat::LocalClock clock;
 #ifdef _WIN32
-    stiromat::WinmmJoystick joystick;
+    stiromat::WinmmJoystick hardware;
+    const auto hardwareAttached = [] { return true; };
 #else
-    stiromat::SdlJoystick joystick;
+    stiromat::SdlJoystick hardware;
+    const auto hardwareAttached = [&hardware] { return hardware.attached(); };
 #endif
 
-    stiromat::Form form({stiromat::link::makeBrickLibrary, messageBox, help, clock, joystick});
+    stiromat::sim::CourseWindowHost courseHost(chooseCourse(QApplication::arguments()),
+                                               [](int) { QApplication::beep(); });
+    stiromat::sim::JoystickChoice joystick(hardware, hardwareAttached,
+                                           [&courseHost] { return courseHost.stick(); });
+
+    stiromat::Form form({[&courseHost] { return stiromat::link::makeBrickLibrary(courseHost); },
+                         messageBox, help, clock, joystick});
     try {
         form.Load();
     } catch (const stiromat::Failure& failure) {
@@ -43,6 +80,7 @@ int main(int argc, char* argv[])
 
     stiromat::MainWindow window(form);
     messageBox.setParent(&window);
+    courseHost.setNeighbour(&window);
     window.show();
     const int status = QApplication::exec();
     form.Terminate();
