@@ -38,7 +38,7 @@ public:
     void setProblem(const QString& problem);
 
     OnScreenStick& stick() { return stick_; }
-    const CourseView& courseView() const { return *courseView_; }
+    CourseView& courseView() { return *courseView_; }
     QString statusText() const;
 
     // One frame: the brick's time moves on and what changed is redrawn.
