@@ -4,7 +4,10 @@
 #include "sim/World.h"
 #include "sim/view/CourseWindow.h"
 
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <random>
 
@@ -23,13 +26,28 @@ std::shared_ptr<BrickModel> CourseWindowHost::model() {
         window_->setProblem(QString::fromStdString(choice_.problem));
     }
     if (!window_->isVisible()) {
-        if (neighbour_) {
-            window_->adjustSize();
-            window_->move(neighbour_->frameGeometry().topRight() + QPoint(8, 0));
-        }
+        if (neighbour_)
+            placeBeside(*neighbour_);
         window_->show();
     }
     return world_;
+}
+
+void CourseWindowHost::placeBeside(const QWidget& neighbour) {
+    // On a small screen the window shrinks into the room beside the game
+    // window, or overlaps it rather than leave the screen.
+    const QRect screen = neighbour.screen()->availableGeometry();
+    QSize size = window_->sizeHint().boundedTo(screen.size());
+    QPoint at = neighbour.frameGeometry().topRight() + QPoint(8, 0);
+    const int room = screen.right() - at.x();
+    if (room >= window_->minimumSizeHint().width())
+        size.setWidth(std::min(size.width(), room));
+    else
+        at.setX(screen.right() - size.width());
+    at.setY(
+        std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height())));
+    window_->resize(size);
+    window_->move(at);
 }
 
 void CourseWindowHost::brickOpened(Simulator& simulator) {

@@ -36,6 +36,8 @@ public:
     JoystickInterface* stick();
 
 private:
+    void placeBeside(const QWidget& neighbour);
+
     CourseChoice choice_;
     std::function<void(int)> sound_;
     QPointer<QWidget> neighbour_;
