@@ -55,7 +55,13 @@ int main(int argc, char* argv[]) {
     stiromat::LocalClock clock;
 #ifdef _WIN32
     stiromat::WinmmJoystick hardware;
-    const auto hardwareAttached = [] { return true; };
+    // That driver cannot tell whether a stick is there; without one its
+    // reading stays at zero.
+    const auto hardwareAttached = [&hardware] {
+        stiromat::JoystickReading reading;
+        hardware.read(reading);
+        return reading.x != 0 || reading.y != 0;
+    };
 #else
     stiromat::SdlJoystick hardware;
     const auto hardwareAttached = [&hardware] { return hardware.attached(); };
