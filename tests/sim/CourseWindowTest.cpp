@@ -94,6 +94,17 @@ TEST_F(CourseWindowTest, ShowsPollsAndTheWatchdog) {
     EXPECT_TRUE(window.statusText().contains("No link to the brick"));
 }
 
+TEST_F(CourseWindowTest, ARestingWindowStillShowsTheNextChange)
+{
+    for (int i = 0; i < 2 * CourseWindow::FramesBeforeRest; ++i) {
+        now += 33ms;
+        picture();
+    }
+    simulator.command("out 2,4", now);
+    picture();
+    EXPECT_TRUE(window.statusText().contains("C (lamp): on"));
+}
+
 TEST_F(CourseWindowTest, ArrowKeysMoveTheStickAndClosingLetsGo) {
     QTest::keyPress(&window, Qt::Key_Up);
     QTest::keyPress(&window, Qt::Key_Left);

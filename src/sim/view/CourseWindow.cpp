@@ -102,13 +102,22 @@ void CourseWindow::frame() {
         simulator_->advanceTo(clock_());
     else
         world_.advanceTo(clock_());
+    bool changed = false;
     if (world_.changes() != shownChanges_) {
         shownChanges_ = world_.changes();
         courseView_->update();
+        changed = true;
     }
     const BrickState state = brickState();
-    if (!state.same(shownState_))
+    if (!state.same(shownState_)) {
         showBrickState(state);
+        changed = true;
+    }
+    unchangedFrames_ = changed || world_.moving() ? 0 : unchangedFrames_ + 1;
+    const auto interval = unchangedFrames_ >= FramesBeforeRest ? RestingInterval : FrameInterval;
+    // Setting the interval restarts the timer, so only a new one is set.
+    if (frameTimer_.intervalAsDuration() != interval)
+        frameTimer_.setInterval(interval);
 }
 
 CourseWindow::BrickState CourseWindow::brickState() const {

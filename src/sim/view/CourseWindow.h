@@ -28,6 +28,10 @@ class CourseWindow : public QWidget {
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
     static constexpr std::chrono::milliseconds FrameInterval{33};
+    // After a second without change the window looks less often, until
+    // something moves again.
+    static constexpr std::chrono::milliseconds RestingInterval{200};
+    static constexpr int FramesBeforeRest = 30;
 
     CourseWindow(World& world, Clock clock, QWidget* parent = nullptr);
     ~CourseWindow() override;
@@ -76,6 +80,7 @@ private:
     QLabel* watchdogLabel_ = nullptr;
     QTimer frameTimer_;
     std::uint64_t shownChanges_ = 0;
+    int unchangedFrames_ = 0;
     BrickState shownState_;
 };
 
