@@ -6,8 +6,12 @@
 
 namespace stiromat::link {
 
+class SimulatorHost;
+
 // Makes the library object the window creates on Load, with every backend
-// its port names can reach.
+// its port names can reach. Without a host the "sim" port drives the default
+// course unseen.
 std::unique_ptr<tarn> makeBrickLibrary();
+std::unique_ptr<tarn> makeBrickLibrary(SimulatorHost& host);
 
 } // namespace stiromat::link
