@@ -21,8 +21,8 @@ struct Bench {
 // reading, the four commands, the two polls and the window texts.
 void DriveTick(benchmark::State& state) {
     Bench services;
-    Form form({link::makeBrickLibrary, services.messageBox, services.help, services.clock,
-               services.joystick});
+    Form form({[] { return link::makeBrickLibrary(); }, services.messageBox, services.help,
+               services.clock, services.joystick});
     form.Load();
     form.Activate();
     form.typed(Control::Text3, "A");
