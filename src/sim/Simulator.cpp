@@ -9,7 +9,11 @@ namespace stiromat::sim {
 
 namespace {
 
+constexpr int TouchType = 1;
+constexpr int LightType = 3;
 constexpr int BooleanMode = 1;
+constexpr int PercentMode = 4;
+constexpr int MaxSlope = 31;
 
 // "word a,b,c" into its word and numbers; the brick reads nothing else.
 struct ParsedCommand {
@@ -17,8 +21,7 @@ struct ParsedCommand {
     std::vector<int> numbers;
 };
 
-ParsedCommand parse(std::string_view text)
-{
+ParsedCommand parse(std::string_view text) {
     const auto blank = text.find(' ');
     if (blank == std::string_view::npos || blank == 0)
         throw std::invalid_argument("malformed command");
@@ -39,8 +42,7 @@ ParsedCommand parse(std::string_view text)
     }
 }
 
-void expect(bool condition, const char* reason)
-{
+void expect(bool condition, const char* reason) {
     if (!condition)
         throw std::invalid_argument(reason);
 }
@@ -49,8 +51,7 @@ void expect(bool condition, const char* reason)
 
 Simulator::Simulator(BrickModel& model) : model_(model) {}
 
-std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now)
-{
+std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now) {
     request(now);
     if (item == 3)
         return 1;
@@ -59,15 +60,13 @@ std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now)
     throw std::invalid_argument("unknown item " + std::to_string(item));
 }
 
-void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now)
-{
+void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now) {
     request(now);
     expect(kind >= 5 && kind <= 7, "unknown brick kind");
     kind_ = kind;
 }
 
-std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now)
-{
+std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now) {
     request(now);
     const ParsedCommand command = parse(text);
     const std::vector<int>& n = command.numbers;
@@ -90,11 +89,14 @@ std::int32_t Simulator::command(const std::string& text, std::chrono::millisecon
     }
     if (command.word == "sent") {
         expect(n.size() == 2 && n[0] >= 0 && n[0] <= 2, "bad sensor input");
+        expect(n[1] == TouchType || n[1] == LightType, "bad sensor type");
         sensorTypes_[n[0]] = n[1];
         return 0;
     }
     if (command.word == "senm") {
         expect(n.size() == 3 && n[0] >= 0 && n[0] <= 2, "bad sensor input");
+        expect(n[1] == BooleanMode || n[1] == PercentMode, "bad sensor mode");
+        expect(n[2] >= 0 && n[2] <= MaxSlope, "bad slope");
         sensorModes_[n[0]] = n[1];
         return 0;
     }
@@ -109,15 +111,14 @@ std::int32_t Simulator::command(const std::string& text, std::chrono::millisecon
         return 0;
     }
     if (command.word == "sound") {
-        expect(n.size() == 1, "bad sound");
+        expect(n.size() == 1 && n[0] >= 0, "bad sound");
         model_.playSound(n[0]);
         return 0;
     }
     throw std::invalid_argument("unknown command");
 }
 
-void Simulator::advanceTo(std::chrono::milliseconds now)
-{
+void Simulator::advanceTo(std::chrono::milliseconds now) {
     const auto deadline = lastRequest_ + WatchdogTimeout;
     if (now >= deadline && (outputs_[0].on || outputs_[1].on || outputs_[2].on)) {
         model_.advanceTo(deadline);
@@ -127,23 +128,22 @@ void Simulator::advanceTo(std::chrono::milliseconds now)
     model_.advanceTo(now);
 }
 
-void Simulator::stopAll()
-{
+void Simulator::stopAll() {
     for (Output& output : outputs_)
         output.on = false;
     applyOutputs();
 }
 
-void Simulator::request(std::chrono::milliseconds now)
-{
+void Simulator::request(std::chrono::milliseconds now) {
     advanceTo(now);
     lastRequest_ = now;
 }
 
-void Simulator::applyOutputs() { model_.setOutputs(outputs_); }
+void Simulator::applyOutputs() {
+    model_.setOutputs(outputs_);
+}
 
-std::int32_t Simulator::poll(int input) const
-{
+std::int32_t Simulator::poll(int input) const {
     const int percent = model_.sensorPercent(input);
     if (sensorModes_[input] == BooleanMode)
         return percent >= 50 ? 1 : 0;

@@ -16,10 +16,11 @@ BrickLibrary::BrickLibrary(ConnectionFactory makeConnection)
 
 BrickLibrary::~BrickLibrary() = default;
 
-void BrickLibrary::QueryDefaultPort(std::string& portName) { portName = defaultPortName(); }
+void BrickLibrary::QueryDefaultPort(std::string& portName) {
+    portName = defaultPortName();
+}
 
-void BrickLibrary::OpenLink(std::string portName)
-{
+void BrickLibrary::OpenLink(std::string portName) {
     CloseLink();
     const auto name = PortName::parse(portName);
     if (!name)
@@ -30,35 +31,35 @@ void BrickLibrary::OpenLink(std::string portName)
     connection_->open();
 }
 
-void BrickLibrary::CloseLink() { connection_.reset(); }
+void BrickLibrary::CloseLink() {
+    connection_.reset();
+}
 
-std::int32_t BrickLibrary::QueryValue(std::int32_t item)
-{
+std::int32_t BrickLibrary::QueryValue(std::int32_t item) {
     if (!connection_ && item == LinkStatusItem)
         return NotOpened;
     return connection().queryValue(item);
 }
 
 std::int32_t BrickLibrary::SendCommand(std::string& commandText, std::int32_t& first,
-                                       std::int32_t& second, OptionalValue)
-{
+                                       std::int32_t& second, OptionalValue) {
     if (!validCommandText(commandText))
         throw linkFailure(LinkError::InvalidCommand, "Invalid command text");
     return connection().sendCommand(first, second, commandText);
 }
 
-void BrickLibrary::SelectBrickKind(std::int16_t kind) { connection().selectBrickKind(kind); }
+void BrickLibrary::SelectBrickKind(std::int16_t kind) {
+    connection().selectBrickKind(kind);
+}
 
-bool BrickLibrary::validCommandText(const std::string& commandText)
-{
+bool BrickLibrary::validCommandText(const std::string& commandText) {
     for (const char c : commandText)
         if (static_cast<unsigned char>(c) < 32 || c == 127)
             return false;
     return true;
 }
 
-Connection& BrickLibrary::connection()
-{
+Connection& BrickLibrary::connection() {
     if (!connection_)
         throw linkFailure(LinkError::NotOpen, "Link not open");
     return *connection_;

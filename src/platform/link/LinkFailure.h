@@ -22,8 +22,7 @@ inline constexpr auto BadVersion = static_cast<std::int32_t>(0x80040208u);
 
 inline constexpr const char* LibraryHelpFile = "Tarn.hlp";
 
-inline Failure linkFailure(std::int32_t code, std::string description)
-{
+inline Failure linkFailure(std::int32_t code, std::string description) {
     return Failure(code, std::move(description), LibraryHelpFile);
 }
 

@@ -11,8 +11,7 @@ constexpr std::string_view TcpPrefix = "tcp:";
 constexpr std::string_view SerialPrefix = "serial:";
 
 template <typename Number>
-std::optional<Number> wholeNumber(std::string_view text, Number min, Number max)
-{
+std::optional<Number> wholeNumber(std::string_view text, Number min, Number max) {
     Number value{};
     if (text.empty() || text.front() == '+' || text.front() == '-')
         return std::nullopt;
@@ -23,8 +22,7 @@ std::optional<Number> wholeNumber(std::string_view text, Number min, Number max)
     return value;
 }
 
-bool printable(std::string_view text)
-{
+bool printable(std::string_view text) {
     for (const char c : text)
         if (static_cast<unsigned char>(c) <= 32 || c == 127)
             return false;
@@ -33,8 +31,7 @@ bool printable(std::string_view text)
 
 } // namespace
 
-std::optional<PortName> PortName::parse(const std::string& text)
-{
+std::optional<PortName> PortName::parse(const std::string& text) {
     const std::string_view view = text;
     PortName name;
     name.text = text;
@@ -73,8 +70,7 @@ std::optional<PortName> PortName::parse(const std::string& text)
     return std::nullopt;
 }
 
-std::string defaultPortName()
-{
+std::string defaultPortName() {
     const char* port = std::getenv("TARN_PORT");
     return port && *port ? std::string(port) : std::string("sim");
 }

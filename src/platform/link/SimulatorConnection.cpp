@@ -12,8 +12,7 @@ SimulatorConnection::SimulatorConnection(std::shared_ptr<sim::BrickModel> model,
 
 void SimulatorConnection::open() {}
 
-template <typename Call> auto SimulatorConnection::answer(Call call)
-{
+template <typename Call> auto SimulatorConnection::answer(Call call) {
     try {
         return call(clock_());
     } catch (const std::invalid_argument& rejected) {
@@ -21,24 +20,20 @@ template <typename Call> auto SimulatorConnection::answer(Call call)
     }
 }
 
-std::int32_t SimulatorConnection::queryValue(std::int32_t item)
-{
+std::int32_t SimulatorConnection::queryValue(std::int32_t item) {
     return answer([&](auto now) { return simulator_.value(item, now); });
 }
 
-void SimulatorConnection::selectBrickKind(std::int16_t kind)
-{
+void SimulatorConnection::selectBrickKind(std::int16_t kind) {
     answer([&](auto now) { simulator_.selectKind(kind, now); });
 }
 
 std::int32_t SimulatorConnection::sendCommand(std::int32_t, std::int32_t,
-                                              const std::string& commandText)
-{
+                                              const std::string& commandText) {
     return answer([&](auto now) { return simulator_.command(commandText, now); });
 }
 
-std::chrono::milliseconds steadyMilliseconds()
-{
+std::chrono::milliseconds steadyMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
 }
