@@ -6,6 +6,10 @@
 
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <poll.h>
+#endif
+
 namespace stiromat::link {
 
 SerialTransport::SerialTransport(std::string device, std::int32_t baud)
@@ -63,11 +67,33 @@ ByteStream::ReadResult SerialTransport::read(Deadline deadline) {
     if (port_->bytesAvailable() == 0) {
         if (!usable())
             return {Status::Closed, {}};
-        if (!port_->waitForReadyRead(millisecondsUntil(deadline)) && port_->bytesAvailable() == 0)
-            return {usable() ? Status::Timeout : Status::Closed, {}};
+        const Readiness readiness = waitReadable(deadline);
+        if (readiness == Readiness::Nothing)
+            return {Status::Timeout, {}};
+        port_->waitForReadyRead(0);
+        if (port_->bytesAvailable() == 0) {
+            const bool gone = readiness == Readiness::HungUp || !usable();
+            return {gone ? Status::Closed : Status::Timeout, {}};
+        }
     }
     const QByteArray bytes = port_->readAll();
     return {Status::Done, bytes.toStdString()};
+}
+
+SerialTransport::Readiness SerialTransport::waitReadable(Deadline deadline) const {
+#ifdef _WIN32
+    return port_->waitForReadyRead(millisecondsUntil(deadline)) ? Readiness::Readable
+                                                                : Readiness::Nothing;
+#else
+    // Qt's own wait does not report a hang-up, which a vanished adapter and
+    // a pseudo-terminal whose master closed give: it would sit out the
+    // deadline. Bytes that came before the hang-up are still taken first.
+    pollfd watched{static_cast<int>(port_->handle()), POLLIN, 0};
+    if (::poll(&watched, 1, millisecondsUntil(deadline)) <= 0)
+        return Readiness::Nothing;
+    return (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 ? Readiness::HungUp
+                                                                   : Readiness::Readable;
+#endif
 }
 
 } // namespace stiromat::link

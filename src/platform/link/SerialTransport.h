@@ -24,7 +24,10 @@ public:
     ReadResult read(Deadline deadline) override;
 
 private:
+    enum class Readiness { Nothing, Readable, HungUp };
+
     bool usable() const;
+    Readiness waitReadable(Deadline deadline) const;
 
     std::string device_;
     std::int32_t baud_;
