@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the default build,
-# then the same tests under the address and undefined-behaviour sanitizers.
+# then the same tests under the address and undefined-behaviour sanitizers,
+# then the reply parser under libFuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -12,3 +13,9 @@ for preset in default sanitizers; do
   stiromat_build "$preset"
   ctest --preset "$preset" --timeout 300
 done
+
+echo "== fuzz"
+stiromat_build fuzz
+mkdir -p build/fuzz/corpus
+build/fuzz/tests/fuzz/reply_parser_fuzz -max_total_time=60 -rss_limit_mb=1024 -max_len=4096 \
+  -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus

@@ -9,7 +9,11 @@ namespace stiromat::sim {
 
 namespace {
 
+constexpr int TouchType = 1;
+constexpr int LightType = 3;
 constexpr int BooleanMode = 1;
+constexpr int PercentMode = 4;
+constexpr int MaxSlope = 31;
 
 // "word a,b,c" into its word and numbers; the brick reads nothing else.
 struct ParsedCommand {
@@ -85,11 +89,14 @@ std::int32_t Simulator::command(const std::string& text, std::chrono::millisecon
     }
     if (command.word == "sent") {
         expect(n.size() == 2 && n[0] >= 0 && n[0] <= 2, "bad sensor input");
+        expect(n[1] == TouchType || n[1] == LightType, "bad sensor type");
         sensorTypes_[n[0]] = n[1];
         return 0;
     }
     if (command.word == "senm") {
         expect(n.size() == 3 && n[0] >= 0 && n[0] <= 2, "bad sensor input");
+        expect(n[1] == BooleanMode || n[1] == PercentMode, "bad sensor mode");
+        expect(n[2] >= 0 && n[2] <= MaxSlope, "bad slope");
         sensorModes_[n[0]] = n[1];
         return 0;
     }
@@ -104,7 +111,7 @@ std::int32_t Simulator::command(const std::string& text, std::chrono::millisecon
         return 0;
     }
     if (command.word == "sound") {
-        expect(n.size() == 1, "bad sound");
+        expect(n.size() == 1 && n[0] >= 0, "bad sound");
         model_.playSound(n[0]);
         return 0;
     }

@@ -34,6 +34,8 @@ public:
     const Outputs& outputs() const { return outputs_; }
     bool watchdogStopped() const { return watchdogStopped_; }
     std::int32_t lastPoll(int input) const { return lastPolls_.at(input); }
+    int sensorType(int input) const { return sensorTypes_.at(input); }
+    int sensorMode(int input) const { return sensorModes_.at(input); }
     std::int32_t variable(int index) const { return variables_.at(index); }
     std::int16_t kind() const { return kind_; }
 

@@ -1,9 +1,10 @@
 #include "platform/link/BrickLibraryFactory.h"
 
 #include "platform/link/BrickLibrary.h"
-#include "platform/link/LinkFailure.h"
+#include "platform/link/SerialTransport.h"
 #include "platform/link/SimulatorConnection.h"
 #include "platform/link/SimulatorHost.h"
+#include "platform/link/TcpTransport.h"
 #include "sim/World.h"
 
 namespace stiromat::link {
@@ -33,25 +34,36 @@ public:
     void brickClosed(sim::Simulator&) override {}
 };
 
-std::unique_ptr<tarn> makeLibrary(std::shared_ptr<SimulatorHost> owned, SimulatorHost& host) {
+// owned keeps a host alive that nobody else holds.
+std::unique_ptr<tarn> makeLibrary(std::shared_ptr<SimulatorHost> owned, SimulatorHost& host,
+                                  LinkTimings timings) {
     return std::make_unique<BrickLibrary>(
-        [owned, &host](const PortName& name) -> std::unique_ptr<Connection> {
-            if (name.kind == PortName::Kind::Simulator)
-                return std::make_unique<HostedSimulatorConnection>(host);
-            throw linkFailure(LinkError::CannotOpen,
-                              "Cannot open " + name.text + ": this build has no stream links");
+        [owned, &host, timings](const PortName& name) -> std::unique_ptr<Connection> {
+            switch (name.kind) {
+            case PortName::Kind::Tcp:
+                return std::make_unique<StreamConnection>(
+                    std::make_unique<TcpTransport>(name.host, name.port), name.text, timings);
+            case PortName::Kind::Serial:
+                return std::make_unique<StreamConnection>(
+                    std::make_unique<SerialTransport>(name.device, name.baud), name.text, timings);
+            case PortName::Kind::Simulator:
+                break;
+            }
+            return std::make_unique<HostedSimulatorConnection>(host);
         });
 }
 
 } // namespace
 
-std::unique_ptr<tarn> makeBrickLibrary() {
-    auto host = std::make_shared<UnseenHost>();
-    return makeLibrary(host, *host);
-}
+std::unique_ptr<tarn> makeBrickLibrary() { return makeBrickLibraryWith(LinkTimings{}); }
 
 std::unique_ptr<tarn> makeBrickLibrary(SimulatorHost& host) {
-    return makeLibrary(nullptr, host);
+    return makeLibrary(nullptr, host, LinkTimings{});
+}
+
+std::unique_ptr<tarn> makeBrickLibraryWith(LinkTimings timings) {
+    auto host = std::make_shared<UnseenHost>();
+    return makeLibrary(host, *host, timings);
 }
 
 } // namespace stiromat::link

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brick/tarn.h"
+#include "platform/link/StreamConnection.h"
 
 #include <memory>
 
@@ -10,8 +11,9 @@ class SimulatorHost;
 
 // Makes the library object the window creates on Load, with every backend
 // its port names can reach. Without a host the "sim" port drives the default
-// course unseen.
+// course unseen; tests pass shorter timings for the stream links.
 std::unique_ptr<tarn> makeBrickLibrary();
 std::unique_ptr<tarn> makeBrickLibrary(SimulatorHost& host);
+std::unique_ptr<tarn> makeBrickLibraryWith(LinkTimings timings);
 
 } // namespace stiromat::link
