@@ -49,7 +49,10 @@ void expect(bool condition, const char* reason) {
 
 } // namespace
 
-Simulator::Simulator(BrickModel& model) : model_(model) {}
+Simulator::Simulator(BrickModel& model) : model_(model) {
+    // The model may have been driven by an earlier brick: it starts still.
+    applyOutputs();
+}
 
 std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now) {
     request(now);

@@ -258,7 +258,9 @@ TEST_P(LinkOver, ReopensWhenThePeerComesBack) {
         p.expect("2 value 3");
         p.send("2 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({2000ms, 2000ms, 2000ms, 500ms});
+    // The reopen interval counts from opening; it outlasts the steps before
+    // the drop even on a loaded machine.
+    auto library = makeBrickLibraryWith({2000ms, 2000ms, 2000ms, 1500ms});
     library->OpenLink(peer.portName());
     EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).value, 6);
     const auto lost = attempt([&] { return library->QueryValue(3); });
@@ -270,7 +272,7 @@ TEST_P(LinkOver, ReopensWhenThePeerComesBack) {
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).code, LinkError::LinkLost);
     EXPECT_LT(Clock::now() - before, 100ms);
 
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_for(1600ms);
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
     peer.waitDone();
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});

@@ -2,6 +2,8 @@
 #include "platform/link/BrickLibraryFactory.h"
 #include "platform/link/LinkFailure.h"
 
+#include "fakes/FailureCode.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,15 +11,7 @@
 namespace stiromat::link {
 namespace {
 
-std::int32_t codeOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.helpFile(), "Tarn.hlp");
-        return failure.code();
-    }
-    return 0;
-}
+using test::failureCode;
 
 TEST(SimulatedLinkTest, ClosedLinkAnswersItsStatusAndRefusesTheRest) {
     auto library = makeBrickLibrary();
@@ -25,9 +19,9 @@ TEST(SimulatedLinkTest, ClosedLinkAnswersItsStatusAndRefusesTheRest) {
     std::int32_t a = 0;
     std::int32_t b = 0;
     EXPECT_EQ(library->QueryValue(3), 3);
-    EXPECT_EQ(codeOf([&] { library->QueryValue(6); }), LinkError::NotOpen);
-    EXPECT_EQ(codeOf([&] { library->SelectBrickKind(6); }), LinkError::NotOpen);
-    EXPECT_EQ(codeOf([&] { library->SendCommand(text, a, b, OptionalValue::Omitted); }),
+    EXPECT_EQ(failureCode([&] { library->QueryValue(6); }), LinkError::NotOpen);
+    EXPECT_EQ(failureCode([&] { library->SelectBrickKind(6); }), LinkError::NotOpen);
+    EXPECT_EQ(failureCode([&] { library->SendCommand(text, a, b, OptionalValue::Omitted); }),
               LinkError::NotOpen);
     EXPECT_NO_THROW(library->CloseLink());
 }
@@ -50,14 +44,14 @@ TEST(SimulatedLinkTest, RefusesUnknownPortsAndControlCharacters) {
     auto library = makeBrickLibrary();
     for (const char* port : {"", "simulator", "tcp:host", "tcp:host:0", "tcp:host:65536",
                              "serial:", "serial:/dev/x@fast", "com1"})
-        EXPECT_EQ(codeOf([&] { library->OpenLink(port); }), LinkError::UnknownPort) << port;
+        EXPECT_EQ(failureCode([&] { library->OpenLink(port); }), LinkError::UnknownPort) << port;
 
     library->OpenLink("sim");
     for (std::string text :
          {std::string("sound 3\n1 hello 1"), std::string("out 2,1\r"), std::string("a\x7f")}) {
         std::int32_t a = 2;
         std::int32_t b = 0;
-        EXPECT_EQ(codeOf([&] { library->SendCommand(text, a, b, OptionalValue::Omitted); }),
+        EXPECT_EQ(failureCode([&] { library->SendCommand(text, a, b, OptionalValue::Omitted); }),
                   LinkError::InvalidCommand);
     }
 }

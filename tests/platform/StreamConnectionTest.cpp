@@ -5,6 +5,8 @@
 #include "app/Failure.h"
 #include "platform/link/LinkFailure.h"
 
+#include "fakes/FailureCode.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -81,15 +83,7 @@ private:
 
 constexpr LinkTimings Short{40ms, 10ms, 40ms, 150ms};
 
-std::int32_t failureCode(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.helpFile(), "Tarn.hlp");
-        return failure.code();
-    }
-    return 0;
-}
+using test::failureCode;
 
 struct HelloCase {
     const char* name;
@@ -172,8 +166,11 @@ TEST(StreamConnection, WaitsBrieflyAfterATimeoutUntilThePeerAnswersAgain) {
 }
 
 TEST(StreamConnection, StandsDownAndReopensAtMostOncePerInterval) {
+    // The interval counts from the last try at opening, so it must outlast
+    // the first steps of the test on a loaded machine.
+    constexpr LinkTimings Timings{40ms, 10ms, 40ms, 1000ms};
     FakePeer peer;
-    StreamConnection connection(std::make_unique<FakeStream>(peer), "serial:/dev/ttyUSB0", Short);
+    StreamConnection connection(std::make_unique<FakeStream>(peer), "serial:/dev/ttyUSB0", Timings);
     connection.open();
     connection.queryValue(6);
     peer.closeAfterNextWrite = true;
@@ -184,7 +181,7 @@ TEST(StreamConnection, StandsDownAndReopensAtMostOncePerInterval) {
     peer.openFailure = "No such file or directory";
     EXPECT_EQ(failureCode([&] { connection.queryValue(3); }), LinkError::LinkLost);
     EXPECT_EQ(peer.opens, 1);
-    std::this_thread::sleep_for(Short.reopen + 20ms);
+    std::this_thread::sleep_for(Timings.reopen + 20ms);
     EXPECT_EQ(failureCode([&] { connection.queryValue(3); }), LinkError::LinkLost);
     EXPECT_EQ(failureCode([&] { connection.sendCommand(2, 0, "out 2,1"); }), LinkError::LinkLost);
     EXPECT_EQ(peer.opens, 2);
@@ -192,7 +189,7 @@ TEST(StreamConnection, StandsDownAndReopensAtMostOncePerInterval) {
     // Plugged in again: the next try greets the peer and numbering restarts.
     peer.openFailure.reset();
     peer.written.clear();
-    std::this_thread::sleep_for(Short.reopen + 20ms);
+    std::this_thread::sleep_for(Timings.reopen + 20ms);
     EXPECT_EQ(connection.sendCommand(2, 0, "out 2,1"), 1);
     EXPECT_EQ(peer.opens, 3);
     EXPECT_EQ(peer.written, (std::vector<std::string>{"1 hello 1\n", "2 cmd 2 0 out 2,1\n"}));
@@ -208,6 +205,21 @@ TEST(StreamConnection, RefusesALineOverTheLimitWithoutSendingIt) {
     EXPECT_EQ(peer.written.size(), 1u);
     EXPECT_EQ(connection.sendCommand(2, 0, std::string(190, 'a')), 1);
     EXPECT_EQ(peer.written.back(), "2 cmd 2 0 " + std::string(190, 'a') + "\n");
+}
+
+TEST(StreamConnection, ABurstOfJunkFailsOneRequestOnly) {
+    FakePeer peer;
+    peer.answer = [](const std::string& line) -> std::optional<std::string> {
+        const std::string seq = line.substr(0, line.find(' '));
+        if (seq == "2")
+            return "junk\nmore junk\n\x01\x02\n2 ok 5\n";
+        return seq + " ok 1\n";
+    };
+    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Short);
+    connection.open();
+    EXPECT_EQ(failureCode([&] { connection.queryValue(6); }), LinkError::BadReply);
+    EXPECT_EQ(connection.queryValue(3), 1);
+    EXPECT_EQ(connection.queryValue(3), 1);
 }
 
 TEST(StreamConnection, RaisesThePeersErrAsItStands) {

@@ -94,8 +94,7 @@ TEST_F(CourseWindowTest, ShowsPollsAndTheWatchdog) {
     EXPECT_TRUE(window.statusText().contains("No link to the brick"));
 }
 
-TEST_F(CourseWindowTest, ARestingWindowStillShowsTheNextChange)
-{
+TEST_F(CourseWindowTest, ARestingWindowStillShowsTheNextChange) {
     for (int i = 0; i < 2 * CourseWindow::FramesBeforeRest; ++i) {
         now += 33ms;
         picture();

@@ -60,3 +60,16 @@ TEST(SimPort, TellsTheHostWhileEachBrickLives) {
 }
 
 } // namespace
+
+TEST(SimPort, ClosingOrReopeningTheLinkStopsTheModel) {
+    RecordingHost host;
+    auto link = stiromat::link::makeBrickLibrary(host);
+    link->OpenLink("sim");
+    send(*link, "out 2,7");
+    ASSERT_TRUE(host.world->lampLit());
+    link->OpenLink("sim");
+    EXPECT_FALSE(host.world->lampLit()) << "a new brick starts with every output off";
+    send(*link, "out 2,7");
+    link->CloseLink();
+    EXPECT_FALSE(host.world->lampLit()) << "a closed link stops the outputs";
+}

@@ -55,7 +55,9 @@ std::unique_ptr<tarn> makeLibrary(std::shared_ptr<SimulatorHost> owned, Simulato
 
 } // namespace
 
-std::unique_ptr<tarn> makeBrickLibrary() { return makeBrickLibraryWith(LinkTimings{}); }
+std::unique_ptr<tarn> makeBrickLibrary() {
+    return makeBrickLibraryWith(LinkTimings{});
+}
 
 std::unique_ptr<tarn> makeBrickLibrary(SimulatorHost& host) {
     return makeLibrary(nullptr, host, LinkTimings{});

@@ -25,13 +25,20 @@ void ReplyParser::feed(std::string_view bytes) {
     std::vector<LineReader::Line> lines;
     reader_.feed(bytes, lines);
     for (const LineReader::Line& line : lines) {
-        if (line.overlong) {
-            replies_.push_back(Reply{});
+        std::optional<Reply> reply = line.overlong ? Reply{} : parseLine(line.text);
+        if (!reply)
             continue;
-        }
-        if (auto reply = parseLine(line.text))
-            replies_.push_back(std::move(*reply));
+        // A run of bad lines fails one request, not one request each, and a
+        // flood of junk cannot pile up here.
+        if (reply->kind == Reply::Kind::Bad && !replies_.empty() &&
+            replies_.back().kind == Reply::Kind::Bad)
+            continue;
+        replies_.push_back(std::move(*reply));
     }
+}
+
+void ReplyParser::dropReplies() {
+    replies_.clear();
 }
 
 std::optional<Reply> ReplyParser::next() {

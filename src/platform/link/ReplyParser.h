@@ -24,13 +24,15 @@ struct Reply {
 // Reads the brick's replies from a byte stream fed in arbitrary chunks:
 // "<seq> ok", "<seq> ok <value>" and "<seq> err <code> <description>".
 // Comments are skipped; any other line, an overlong one included, comes out
-// as a bad reply. Memory stays bounded by the line limit and by what the
+// as a bad reply, and a run of them as one. Memory stays bounded by the line limit and by what the
 // caller leaves untaken. Matching replies to requests is the caller's.
 class ReplyParser {
 public:
     void feed(std::string_view bytes);
     // The next complete reply, oldest first.
     std::optional<Reply> next();
+    // Forgets the replies not taken yet, keeping a line begun.
+    void dropReplies();
     void reset();
 
     // One line, without its LF and CR.

@@ -1,5 +1,7 @@
 #include "platform/link/SerialTransport.h"
 
+#include "platform/link/DeviceIo.h"
+
 #include "platform/link/WaitTime.h"
 
 #include <QSerialPort>
@@ -23,6 +25,7 @@ void SerialTransport::open(Deadline) {
     close();
     port_ = std::make_unique<QSerialPort>();
     port_->setPortName(QString::fromStdString(device_));
+    port_->setReadBufferSize(ReadChunk);
     const bool configured = port_->open(QIODevice::ReadWrite) && port_->setBaudRate(baud_) &&
                             port_->setDataBits(QSerialPort::Data8) &&
                             port_->setParity(QSerialPort::NoParity) &&
@@ -51,14 +54,7 @@ bool SerialTransport::usable() const {
 ByteStream::Status SerialTransport::write(std::string_view bytes, Deadline deadline) {
     if (!usable())
         return Status::Closed;
-    if (port_->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size()))
-        return usable() ? Status::Timeout : Status::Closed;
-    while (port_->bytesToWrite() > 0) {
-        if (!port_->waitForBytesWritten(millisecondsUntil(deadline)))
-            return usable() ? Status::Timeout : Status::Closed;
-    }
-    return Status::Done;
+    return writeAll(*port_, bytes, deadline, [this] { return usable(); });
 }
 
 ByteStream::ReadResult SerialTransport::read(Deadline deadline) {
@@ -76,8 +72,7 @@ ByteStream::ReadResult SerialTransport::read(Deadline deadline) {
             return {gone ? Status::Closed : Status::Timeout, {}};
         }
     }
-    const QByteArray bytes = port_->readAll();
-    return {Status::Done, bytes.toStdString()};
+    return takeChunk(*port_);
 }
 
 SerialTransport::Readiness SerialTransport::waitReadable(Deadline deadline) const {

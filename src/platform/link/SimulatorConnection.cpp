@@ -10,6 +10,10 @@ namespace stiromat::link {
 SimulatorConnection::SimulatorConnection(std::shared_ptr<sim::BrickModel> model, Clock clock)
     : model_(std::move(model)), clock_(std::move(clock)), simulator_(*model_) {}
 
+SimulatorConnection::~SimulatorConnection() {
+    simulator_.stopAll();
+}
+
 void SimulatorConnection::open() {}
 
 template <typename Call> auto SimulatorConnection::answer(Call call) {

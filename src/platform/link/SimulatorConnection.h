@@ -17,6 +17,8 @@ public:
     using Clock = std::function<std::chrono::milliseconds()>;
 
     SimulatorConnection(std::shared_ptr<sim::BrickModel> model, Clock clock);
+    // A closed link stops the motors, as a brick does when its stream ends.
+    ~SimulatorConnection() override;
 
     void open() override;
     std::int32_t queryValue(std::int32_t item) override;

@@ -112,6 +112,9 @@ std::int32_t StreamConnection::exchange(std::string_view verb, const std::string
     if (line.size() > LineReader::MaxLineLength + 1)
         throw linkFailure(LinkError::InvalidCommand, "Invalid command text: too long");
     seq_ = seq;
+    // Whatever arrived before this request cannot be its answer: late
+    // replies and junk from earlier must not fail it.
+    parser_.dropReplies();
 
     const auto deadline = Clock::now() + (silent_ ? timings_.fastFail : timings_.reply);
     switch (stream_->write(line, deadline)) {

@@ -1,6 +1,10 @@
 #include "platform/link/TcpTransport.h"
 
+#include "platform/link/DeviceIo.h"
 #include "platform/link/WaitTime.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
 
 #include <QTcpSocket>
 
@@ -18,7 +22,8 @@ TcpTransport::~TcpTransport() {
 void TcpTransport::open(Deadline deadline) {
     close();
     socket_ = std::make_unique<QTcpSocket>();
-    socket_->connectToHost(QString::fromStdString(host_), port_);
+    socket_->setReadBufferSize(ReadChunk);
+    socket_->connectToHost(address(), port_);
     if (!socket_->waitForConnected(millisecondsUntil(deadline))) {
         const bool timedOut = socket_->error() == QAbstractSocket::SocketTimeoutError;
         const std::string reason =
@@ -40,17 +45,26 @@ bool TcpTransport::connected() const {
     return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
+QHostAddress TcpTransport::address() {
+    if (!address_.isNull())
+        return address_;
+    const QString host = QString::fromStdString(host_);
+    if (address_.setAddress(host))
+        return address_;
+    // A name is looked up once, by the system's resolver, which does not
+    // keep to the open deadline; reopening after a dropped link then goes
+    // straight to the address instead of waiting on the resolver each time.
+    const QList<QHostAddress> found = QHostInfo::fromName(host).addresses();
+    if (found.isEmpty())
+        throw std::runtime_error("host " + host_ + " not found");
+    address_ = found.front();
+    return address_;
+}
+
 ByteStream::Status TcpTransport::write(std::string_view bytes, Deadline deadline) {
     if (!connected())
         return Status::Closed;
-    if (socket_->write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size()))
-        return connected() ? Status::Timeout : Status::Closed;
-    while (socket_->bytesToWrite() > 0) {
-        if (!socket_->waitForBytesWritten(millisecondsUntil(deadline)))
-            return connected() ? Status::Timeout : Status::Closed;
-    }
-    return Status::Done;
+    return writeAll(*socket_, bytes, deadline, [this] { return connected(); });
 }
 
 ByteStream::ReadResult TcpTransport::read(Deadline deadline) {
@@ -63,8 +77,7 @@ ByteStream::ReadResult TcpTransport::read(Deadline deadline) {
             socket_->bytesAvailable() == 0)
             return {connected() ? Status::Timeout : Status::Closed, {}};
     }
-    const QByteArray bytes = socket_->readAll();
-    return {Status::Done, bytes.toStdString()};
+    return takeChunk(*socket_);
 }
 
 } // namespace stiromat::link

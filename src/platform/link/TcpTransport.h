@@ -2,6 +2,8 @@
 
 #include "platform/link/ByteStream.h"
 
+#include <QHostAddress>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,9 +27,11 @@ public:
 
 private:
     bool connected() const;
+    QHostAddress address();
 
     std::string host_;
     std::uint16_t port_;
+    QHostAddress address_;
     std::unique_ptr<QTcpSocket> socket_;
 };
 
