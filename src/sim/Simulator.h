@@ -12,6 +12,8 @@ namespace stiromat::sim {
 // The simulated brick: answers the library's items, remembers the brick
 // kind, and reads command texts the way a real brick's firmware does
 // (outputs, directions, sensor types and modes, polls, variables, sounds).
+// A poll reads in the input's mode, boolean or percent; the type is kept
+// but changes nothing, since the model gives every input as a percentage.
 // It stops every output when no request came for a second. What the
 // outputs move and what the sensors see is the BrickModel's.
 class Simulator {
