@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 
 // One brick-sim for the whole run, reached through the game's own library.
 struct Link {
-    stiromat::test::ChildProcess server{BRICK_SIM_PROGRAM, {"--listen", "127.0.0.1:0"}};
+    stiromat::test::ChildProcess server{BRICK_SIM_PROGRAM,
+                                        {"--listen", "127.0.0.1:0", "--headless"}};
     std::unique_ptr<stiromat::tarn> library = stiromat::link::makeBrickLibrary();
 
     Link() {

@@ -1,13 +1,14 @@
 // brick-sim's side of the protocol: the reply to each kind of request line,
-// and serving a stream until it closes.
+// and serving a stream step by step until it closes.
 
 #include "sim/brick-sim/PeerSession.h"
 #include "sim/Simulator.h"
-#include "sim/TableModel.h"
 #include "sim/brick-sim/StreamServer.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -17,6 +18,15 @@ namespace stiromat::sim {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A model with fixed readings, so that replies can be written out in full.
+class TableModel : public BrickModel {
+public:
+    void advanceTo(std::chrono::milliseconds) override {}
+    void setOutputs(const Outputs&) override {}
+    int sensorPercent(int input) const override { return input == 1 ? 60 : 0; }
+    void playSound(int) override {}
+};
 
 struct Exchange {
     std::string request;
@@ -54,26 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
                     Exchange{"value 3", "# bad request line dropped\n"},
                     Exchange{"", "# bad request line dropped\n"}));
 
-// A stream server on one end of a socket pair, the test on the other.
+// A stream server on one end of a socket pair, the test on the other; the
+// test gives the server its turn, as an event loop would.
 struct Served {
     TableModel model;
     Simulator brick{model};
     StreamServer server{brick, false};
     int ends[2] = {-1, -1};
-    std::thread thread;
 
     Served() {
+        // The server's end does not block, as brick-sim's streams do not.
         socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
-        thread = std::thread([this] { server.serve(ends[1]); });
+        ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        server.begin();
     }
     ~Served() {
-        if (ends[0] >= 0)
-            ::close(ends[0]);
-        thread.join();
-        ::close(ends[1]);
+        for (const int end : ends)
+            if (end >= 0)
+                ::close(end);
     }
     void send(const std::string& bytes) {
         EXPECT_EQ(::write(ends[0], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        EXPECT_TRUE(server.readable(ends[1]));
     }
     std::string ask(const std::string& bytes) {
         send(bytes);
@@ -94,7 +106,6 @@ TEST(StreamServer, AnswersLinesHoweverTheyArriveAndDropsOverlongOnes) {
     EXPECT_EQ(served.ask("1 hello 1\r\n"), "1 ok 1\n");
     EXPECT_EQ(served.ask(std::string(300, 'x') + "\n"), "# overlong line dropped\n");
     served.send("2 val");
-    std::this_thread::sleep_for(20ms);
     EXPECT_EQ(served.ask("ue 6\n"), "2 ok 6\n");
 }
 
@@ -104,8 +115,7 @@ TEST(StreamServer, StopsTheOutputsWhenTheStreamCloses) {
     EXPECT_TRUE(served.brick.outputs()[0].on);
     ::close(served.ends[0]);
     served.ends[0] = -1;
-    served.thread.join();
-    served.thread = std::thread([] {});
+    EXPECT_FALSE(served.server.readable(served.ends[1]));
     EXPECT_FALSE(served.brick.outputs()[0].on);
     EXPECT_FALSE(served.brick.outputs()[1].on);
 }
@@ -114,9 +124,28 @@ TEST(StreamServer, StopsTheOutputsWhenRequestsStopComing) {
     Served served;
     EXPECT_EQ(served.ask("1 cmd 2 0 out 2,1\n"), "1 ok 0\n");
     std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(served.ask("2 value 3\n"), "2 ok 1\n");
+    served.server.idle();
     EXPECT_TRUE(served.brick.watchdogStopped());
     EXPECT_FALSE(served.brick.outputs()[0].on);
+}
+
+TEST(StreamServer, EndsAStreamWhosePeerStopsReading) {
+    Served served;
+    // Requests keep coming but no reply is ever read: once the socket's
+    // buffers are full the reply cannot go, and the stream is given up.
+    const std::string request = "1 value 3\n";
+    std::string burst;
+    while (burst.size() < 4000)
+        burst += request;
+    ::fcntl(served.ends[0], F_SETFL, O_NONBLOCK);
+    bool open = true;
+    for (int round = 0; round < 10000 && open; ++round) {
+        if (::write(served.ends[0], burst.data(), burst.size()) < 0) {
+            EXPECT_EQ(errno, EAGAIN);
+        }
+        open = served.server.readable(served.ends[1]);
+    }
+    EXPECT_FALSE(open);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "sim/brick-sim/StreamServer.h"
 
+#include <array>
 #include <cerrno>
 #include <iostream>
 #include <poll.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -11,16 +11,25 @@ namespace stiromat::sim {
 
 namespace {
 
-// Writes everything unless the stream has gone; a peer that stops reading
-// only holds this one client up.
+// Writes everything unless the stream has gone or its peer has not read
+// for the write limit.
 bool writeAll(int fd, std::string_view bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + StreamServer::WriteLimit;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd watched{fd, POLLOUT, 0};
+        if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+            return false;
     }
     return true;
 }
@@ -42,32 +51,23 @@ std::string loggable(const link::LineReader::Line& line) {
 StreamServer::StreamServer(Simulator& simulator, bool verbose)
     : simulator_(simulator), session_(simulator), verbose_(verbose) {}
 
-void StreamServer::serve(int fd) {
+void StreamServer::begin() {
     reader_.reset();
-    std::vector<char> buffer(4096);
-    while (true) {
-        pollfd watched{fd, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(IdleStep.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0 || (watched.revents & POLLIN) == 0) {
-            simulator_.advanceTo(nowMilliseconds());
-            if (ready < 0 || (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-                break;
-            continue;
-        }
-        const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        // A pseudo-terminal whose other side closed reads as an error (EIO).
-        if (count <= 0)
-            break;
-        answerLines(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-    }
-    simulator_.stopAll();
 }
 
-void StreamServer::answerLines(int fd, std::string_view bytes) {
+bool StreamServer::readable(int fd) {
+    std::array<char, 4096> buffer{};
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    // A pseudo-terminal whose other side closed reads as an error (EIO).
+    if (count <= 0)
+        return end();
+    return answerLines(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count))) ||
+           end();
+}
+
+bool StreamServer::answerLines(int fd, std::string_view bytes) {
     std::vector<link::LineReader::Line> lines;
     reader_.feed(bytes, lines);
     for (const auto& line : lines) {
@@ -76,12 +76,18 @@ void StreamServer::answerLines(int fd, std::string_view bytes) {
         const std::string reply = line.overlong ? PeerSession::overlongNotice()
                                                 : session_.answer(line.text, nowMilliseconds());
         if (!writeAll(fd, reply))
-            return;
+            return false;
     }
+    return true;
+}
+
+bool StreamServer::end() {
+    simulator_.stopAll();
+    reader_.reset();
+    return false;
 }
 
 void StreamServer::idle() {
-    std::this_thread::sleep_for(IdleStep);
     simulator_.advanceTo(nowMilliseconds());
 }
 

@@ -1,35 +1,45 @@
-// brick-sim: the simulated brick served as a link protocol peer, over TCP
-// or over a pseudo-terminal that the serial backend opens.
+// brick-sim: the simulated brick on its course, served as a link protocol
+// peer over TCP or over a pseudo-terminal that the serial backend opens,
+// with the course window beside it unless it runs headless.
 
 #include "sim/Simulator.h"
+#include "sim/World.h"
 #include "sim/brick-sim/Endpoints.h"
-#include "sim/brick-sim/SimulatedModel.h"
+#include "sim/brick-sim/HeadlessLoop.h"
+#include "sim/brick-sim/PtyService.h"
 #include "sim/brick-sim/StreamServer.h"
+#include "sim/brick-sim/TcpService.h"
+#include "sim/brick-sim/WindowedLoop.h"
+#include "sim/view/CourseFile.h"
+
+#include <QApplication>
 
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <iostream>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: brick-sim [--listen [HOST:]PORT | --pty] [--verbose] [--headless]\n"
-    "  --listen  serve over TCP (default 127.0.0.1:5055; PORT alone means loopback)\n"
-    "  --pty     serve over a new pseudo-terminal and print its device path\n"
-    "  --verbose log each request to standard error\n"
-    "  --headless show no window\n";
+    "usage: brick-sim [--listen [HOST:]PORT | --pty] [--course PATH] [--headless] [--verbose]\n"
+    "  --listen    serve over TCP (default 127.0.0.1:5055; PORT alone means loopback)\n"
+    "  --pty       serve over a new pseudo-terminal and print its device path\n"
+    "  --course    drive the course drawn in PATH.png and PATH.txt (default: the\n"
+    "              variable STIROMAT_COURSE, else the built-in course)\n"
+    "  --headless  show no course window and need no display\n"
+    "  --verbose   log each request to standard error\n";
 
 struct Options {
     std::string listen = "127.0.0.1:5055";
+    std::string course;
     bool pty = false;
+    bool headless = false;
     bool verbose = false;
+    bool help = false;
 };
 
 bool parse(int argc, char* argv[], Options& options) {
@@ -37,46 +47,56 @@ bool parse(int argc, char* argv[], Options& options) {
         const std::string argument = argv[i];
         if (argument == "--listen" && i + 1 < argc)
             options.listen = argv[++i];
+        else if (argument == "--course" && i + 1 < argc)
+            options.course = argv[++i];
+        else if (argument.starts_with("--course="))
+            options.course = argument.substr(9);
         else if (argument == "--pty")
             options.pty = true;
+        else if (argument == "--headless")
+            options.headless = true;
         else if (argument == "--verbose")
             options.verbose = true;
-        else if (argument == "--headless")
-            continue; // There is no window to leave out yet.
+        else if (argument == "--help" || argument == "-h")
+            options.help = true;
         else
             return false;
     }
     return true;
 }
 
-void serveTcp(const std::string& where, stiromat::sim::StreamServer& server) {
-    const stiromat::sim::Listener listener = stiromat::sim::listenOn(where);
-    std::cout << "Listening on " << listener.address << std::endl;
-    while (true) {
-        pollfd watched{listener.fd, POLLIN, 0};
-        if (::poll(&watched, 1, static_cast<int>(server.IdleStep.count())) <= 0) {
-            server.idle();
-            continue;
-        }
-        const int client = ::accept4(listener.fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        const int yes = 1;
-        setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        server.serve(client);
-        ::close(client);
-    }
+// The same choice as the game's: the option, else STIROMAT_COURSE, else the
+// built-in course; a course that cannot be used is said and replaced.
+stiromat::sim::CourseChoice chooseCourse(std::string path) {
+    if (path.empty())
+        if (const char* variable = std::getenv("STIROMAT_COURSE"))
+            path = variable;
+    if (path.empty())
+        return {stiromat::sim::Course::makeDefault(), {}};
+    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(path);
+    if (!choice.problem.empty())
+        std::cerr << "brick-sim: " << choice.problem << "\n";
+    return choice;
 }
 
-void servePty(stiromat::sim::StreamServer& server) {
-    const stiromat::sim::PseudoTerminal terminal = stiromat::sim::openPseudoTerminal();
-    std::cout << terminal.device << std::endl;
-    // Until a client opens the device, and after it closes it, the master
-    // side reads as hung up; serve returns at once and the loop waits.
-    while (true) {
-        server.serve(terminal.master);
-        server.idle();
+// Without a display Qt would abort with little to go on.
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
+                                                    stiromat::sim::StreamServer& server) {
+    if (options.pty) {
+        stiromat::sim::PseudoTerminal terminal = stiromat::sim::openPseudoTerminal();
+        std::cout << terminal.device << std::endl;
+        return std::make_unique<stiromat::sim::PtyService>(std::move(terminal), server);
     }
+    stiromat::sim::Listener listener = stiromat::sim::listenOn(options.listen);
+    std::cout << "Listening on " << listener.address << std::endl;
+    return std::make_unique<stiromat::sim::TcpService>(std::move(listener), server);
 }
 
 } // namespace
@@ -87,17 +107,29 @@ int main(int argc, char* argv[]) {
         std::cerr << Usage;
         return 2;
     }
+    if (options.help) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (!options.headless && !displayAvailable()) {
+        std::cerr << "brick-sim: no display for the course window; start it with --headless "
+                     "to serve without one\n";
+        return 1;
+    }
     // A client that goes away mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const auto model = stiromat::sim::simulatedModel();
-    stiromat::sim::Simulator simulator(*model);
+    stiromat::sim::CourseChoice choice = chooseCourse(options.course);
+    stiromat::sim::World world(std::move(choice.course), std::random_device()());
+    stiromat::sim::Simulator simulator(world);
     stiromat::sim::StreamServer server(simulator, options.verbose);
     try {
-        if (options.pty)
-            servePty(server);
-        else
-            serveTcp(options.listen, server);
+        const auto service = openService(options, server);
+        if (options.headless)
+            stiromat::sim::serveHeadless(*service);
+        QApplication application(argc, argv);
+        world.setSoundHook([](int) { QApplication::beep(); });
+        return stiromat::sim::serveWithWindow(*service, world, simulator, choice.problem);
     } catch (const std::runtime_error& failure) {
         std::cerr << "brick-sim: " << failure.what() << "\n";
         return 1;

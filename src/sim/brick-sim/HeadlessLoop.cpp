@@ -1,0 +1,25 @@
+#include "sim/brick-sim/HeadlessLoop.h"
+
+#include "sim/brick-sim/StreamServer.h"
+
+#include <algorithm>
+#include <poll.h>
+
+namespace stiromat::sim {
+
+void serveHeadless(Service& service) {
+    auto nextIdle = nowMilliseconds() + StreamServer::IdleStep;
+    while (true) {
+        // poll skips a negative descriptor, so this also just waits.
+        pollfd watched{service.watched(), POLLIN, 0};
+        const auto wait = std::max(nextIdle - nowMilliseconds(), std::chrono::milliseconds(0));
+        if (::poll(&watched, 1, static_cast<int>(wait.count())) > 0 && watched.revents != 0)
+            service.readable();
+        if (nowMilliseconds() >= nextIdle) {
+            service.idle();
+            nextIdle = nowMilliseconds() + StreamServer::IdleStep;
+        }
+    }
+}
+
+} // namespace stiromat::sim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "sim/brick-sim/Endpoints.h"
+#include "sim/brick-sim/Service.h"
+#include "sim/brick-sim/StreamServer.h"
+
+namespace stiromat::sim {
+
+// brick-sim on a TCP port: one client at a time is served; further clients
+// wait in the listening queue until it leaves.
+class TcpService : public Service {
+public:
+    TcpService(Listener listener, StreamServer& server);
+    ~TcpService() override;
+    TcpService(const TcpService&) = delete;
+    TcpService& operator=(const TcpService&) = delete;
+
+    int watched() const override;
+    void readable() override;
+    void idle() override;
+
+private:
+    void accept();
+
+    Listener listener_;
+    StreamServer& server_;
+    int client_ = -1;
+};
+
+} // namespace stiromat::sim

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sim/brick-sim/Service.h"
+
+#include <string>
+
+namespace stiromat::sim {
+
+class Simulator;
+class World;
+
+// Serves while the course window shows the world, all on the thread of the
+// running QApplication; returns the event loop's exit status (0) once the
+// window is closed. A problem with the chosen course shows above it.
+int serveWithWindow(Service& service, World& world, Simulator& simulator,
+                    const std::string& problem);
+
+} // namespace stiromat::sim
