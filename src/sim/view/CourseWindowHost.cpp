@@ -35,14 +35,18 @@ std::shared_ptr<BrickModel> CourseWindowHost::model() {
 
 void CourseWindowHost::placeBeside(const QWidget& neighbour) {
     // On a small screen the window shrinks into the room beside the game
-    // window, or overlaps it rather than leave the screen.
+    // window, keeping the course's shape, or overlaps it rather than leave
+    // the screen.
     const QRect screen = neighbour.screen()->availableGeometry();
     QSize size = window_->sizeHint().boundedTo(screen.size());
     QPoint at = neighbour.frameGeometry().topRight() + QPoint(8, 0);
     const int room = screen.right() - at.x();
-    if (room >= window_->minimumSizeHint().width())
-        size.setWidth(std::min(size.width(), room));
-    else
+    if (room >= window_->minimumSizeHint().width() && room < size.width()) {
+        // Narrower, and as much lower, so that the course keeps its shape.
+        size.setHeight(
+            std::max(window_->minimumSizeHint().height(), size.height() * room / size.width()));
+        size.setWidth(room);
+    } else
         at.setX(screen.right() - size.width());
     at.setY(
         std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height())));
