@@ -309,3 +309,25 @@ TEST(LinkOpening, NamesThePortAndTheReasonWhenItCannotOpen) {
 
 } // namespace
 } // namespace stiromat::link
+
+namespace stiromat::link {
+namespace {
+
+TEST(LinkByName, AHostNameReachesAPeerOnTheIpv4Loopback) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Tcp);
+    peer.start([](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 value 3");
+        p.send("2 ok 1\n");
+    });
+    std::string port = peer.portName();
+    port.replace(port.find("127.0.0.1"), 9, "localhost");
+    auto library = makeBrickLibraryWith(Patient);
+    library->OpenLink(port);
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace stiromat::link

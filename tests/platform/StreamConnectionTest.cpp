@@ -146,7 +146,10 @@ TEST(StreamConnection, WaitsBrieflyAfterATimeoutUntilThePeerAnswersAgain) {
             return std::nullopt;
         return line.substr(0, line.find(' ')) + " ok 1\n";
     };
-    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Short);
+    // A long reply wait, so that the grant measured at the write stands
+    // clear of the fast-fail one even on a loaded machine.
+    constexpr LinkTimings Timings{400ms, 10ms, 40ms, 150ms};
+    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Timings);
     connection.open();
     silent = true;
     EXPECT_EQ(failureCode([&] { connection.queryValue(3); }), LinkError::NotResponding);
@@ -159,10 +162,10 @@ TEST(StreamConnection, WaitsBrieflyAfterATimeoutUntilThePeerAnswersAgain) {
     const std::vector<std::chrono::milliseconds> granted(peer.grantedWaits.begin() + 1,
                                                          peer.grantedWaits.end());
     ASSERT_EQ(granted.size(), 4u);
-    EXPECT_GT(granted[0], 30ms);
+    EXPECT_GT(granted[0], 300ms);
     EXPECT_LE(granted[1], 10ms);
     EXPECT_LE(granted[2], 10ms);
-    EXPECT_GT(granted[3], 30ms);
+    EXPECT_GT(granted[3], 300ms);
 }
 
 TEST(StreamConnection, StandsDownAndReopensAtMostOncePerInterval) {
@@ -219,6 +222,8 @@ TEST(StreamConnection, ABurstOfJunkFailsOneRequestOnly) {
     connection.open();
     EXPECT_EQ(failureCode([&] { connection.queryValue(6); }), LinkError::BadReply);
     EXPECT_EQ(connection.queryValue(3), 1);
+    // Junk that came in between requests, before the next one was sent.
+    peer.pending.push_back("boot banner\n");
     EXPECT_EQ(connection.queryValue(3), 1);
 }
 

@@ -112,9 +112,7 @@ std::int32_t StreamConnection::exchange(std::string_view verb, const std::string
     if (line.size() > LineReader::MaxLineLength + 1)
         throw linkFailure(LinkError::InvalidCommand, "Invalid command text: too long");
     seq_ = seq;
-    // Whatever arrived before this request cannot be its answer: late
-    // replies and junk from earlier must not fail it.
-    parser_.dropReplies();
+    dropEarlierLines();
 
     const auto deadline = Clock::now() + (silent_ ? timings_.fastFail : timings_.reply);
     switch (stream_->write(line, deadline)) {
@@ -128,6 +126,20 @@ std::int32_t StreamConnection::exchange(std::string_view verb, const std::string
         throw linkLost();
     }
     return awaitReply(seq, deadline);
+}
+
+void StreamConnection::dropEarlierLines() {
+    // Whatever arrived before this request cannot be its answer: late
+    // replies and junk from earlier must not fail it. One look without
+    // waiting takes what has come in so far.
+    const ByteStream::ReadResult early = stream_->read(Clock::now());
+    if (early.status == ByteStream::Status::Closed) {
+        goDown();
+        throw linkLost();
+    }
+    if (early.status == ByteStream::Status::Done)
+        parser_.feed(early.bytes);
+    parser_.dropReplies();
 }
 
 std::int32_t StreamConnection::awaitReply(std::uint16_t seq, Clock::time_point deadline) {

@@ -49,6 +49,7 @@ private:
     void ensureUp();
     void goDown();
     std::int32_t exchange(std::string_view verb, const std::string& arguments);
+    void dropEarlierLines();
     std::int32_t awaitReply(std::uint16_t seq, Clock::time_point deadline);
 
     std::unique_ptr<ByteStream> stream_;

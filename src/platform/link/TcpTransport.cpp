@@ -21,17 +21,22 @@ TcpTransport::~TcpTransport() {
 
 void TcpTransport::open(Deadline deadline) {
     close();
-    socket_ = std::make_unique<QTcpSocket>();
-    socket_->setReadBufferSize(ReadChunk);
-    socket_->connectToHost(address(), port_);
-    if (!socket_->waitForConnected(millisecondsUntil(deadline))) {
+    std::string reason;
+    for (const QHostAddress& address : addresses()) {
+        socket_ = std::make_unique<QTcpSocket>();
+        socket_->setReadBufferSize(ReadChunk);
+        socket_->connectToHost(address, port_);
+        if (socket_->waitForConnected(millisecondsUntil(deadline))) {
+            socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            return;
+        }
         const bool timedOut = socket_->error() == QAbstractSocket::SocketTimeoutError;
-        const std::string reason =
-            timedOut ? std::string("connection timed out") : socket_->errorString().toStdString();
+        reason = timedOut ? "connection timed out" : socket_->errorString().toStdString();
         close();
-        throw std::runtime_error(reason);
     }
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // The name may point elsewhere by the next try.
+    addresses_.clear();
+    throw std::runtime_error(reason);
 }
 
 void TcpTransport::close() {
@@ -45,20 +50,27 @@ bool TcpTransport::connected() const {
     return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
-QHostAddress TcpTransport::address() {
-    if (!address_.isNull())
-        return address_;
+const QList<QHostAddress>& TcpTransport::addresses() {
+    if (!addresses_.isEmpty())
+        return addresses_;
     const QString host = QString::fromStdString(host_);
-    if (address_.setAddress(host))
-        return address_;
-    // A name is looked up once, by the system's resolver, which does not
-    // keep to the open deadline; reopening after a dropped link then goes
-    // straight to the address instead of waiting on the resolver each time.
+    if (QHostAddress numeric; numeric.setAddress(host)) {
+        addresses_ = {numeric};
+        return addresses_;
+    }
+    // A name goes to the system's resolver, which does not keep to the open
+    // deadline; its answer serves every reopen until a connection fails.
+    // IPv4 first: a gateway or brick-sim on the loopback listens there.
     const QList<QHostAddress> found = QHostInfo::fromName(host).addresses();
-    if (found.isEmpty())
+    for (const QHostAddress& address : found)
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            addresses_.append(address);
+    for (const QHostAddress& address : found)
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            addresses_.append(address);
+    if (addresses_.isEmpty())
         throw std::runtime_error("host " + host_ + " not found");
-    address_ = found.front();
-    return address_;
+    return addresses_;
 }
 
 ByteStream::Status TcpTransport::write(std::string_view bytes, Deadline deadline) {

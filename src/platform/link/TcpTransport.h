@@ -3,6 +3,7 @@
 #include "platform/link/ByteStream.h"
 
 #include <QHostAddress>
+#include <QList>
 
 #include <cstdint>
 #include <memory>
@@ -27,11 +28,11 @@ public:
 
 private:
     bool connected() const;
-    QHostAddress address();
+    const QList<QHostAddress>& addresses();
 
     std::string host_;
     std::uint16_t port_;
-    QHostAddress address_;
+    QList<QHostAddress> addresses_;
     std::unique_ptr<QTcpSocket> socket_;
 };
 

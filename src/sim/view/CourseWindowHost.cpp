@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
 #include <random>
 
 namespace stiromat::sim {
@@ -34,24 +33,31 @@ std::shared_ptr<BrickModel> CourseWindowHost::model() {
 }
 
 void CourseWindowHost::placeBeside(const QWidget& neighbour) {
+    const QRect place =
+        placeBeside(neighbour.screen()->availableGeometry(), neighbour.frameGeometry(),
+                    window_->sizeHint(), window_->minimumSizeHint());
+    window_->resize(place.size());
+    window_->move(place.topLeft());
+}
+
+QRect CourseWindowHost::placeBeside(const QRect& screen, const QRect& neighbour, QSize hint,
+                                    QSize least) {
     // On a small screen the window shrinks into the room beside the game
     // window, keeping the course's shape, or overlaps it rather than leave
     // the screen.
-    const QRect screen = neighbour.screen()->availableGeometry();
-    QSize size = window_->sizeHint().boundedTo(screen.size());
-    QPoint at = neighbour.frameGeometry().topRight() + QPoint(8, 0);
-    const int room = screen.right() - at.x();
-    if (room >= window_->minimumSizeHint().width() && room < size.width()) {
+    QSize size = hint.boundedTo(screen.size());
+    QPoint at = neighbour.topRight() + QPoint(8, 0);
+    const int room = screen.left() + screen.width() - at.x();
+    if (room < least.width()) {
+        at.setX(screen.left() + screen.width() - size.width());
+    } else if (room < size.width()) {
         // Narrower, and as much lower, so that the course keeps its shape.
-        size.setHeight(
-            std::max(window_->minimumSizeHint().height(), size.height() * room / size.width()));
+        size.setHeight(std::max(least.height(), size.height() * room / size.width()));
         size.setWidth(room);
-    } else
-        at.setX(screen.right() - size.width());
-    at.setY(
-        std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - size.height())));
-    window_->resize(size);
-    window_->move(at);
+    }
+    at.setY(std::clamp(at.y(), screen.top(),
+                       std::max(screen.top(), screen.top() + screen.height() - size.height())));
+    return {at, size};
 }
 
 void CourseWindowHost::brickOpened(Simulator& simulator) {

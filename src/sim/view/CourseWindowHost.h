@@ -5,6 +5,7 @@
 #include "sim/view/CourseFile.h"
 
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ public:
 
     // The on-screen stick, once the course window exists.
     JoystickInterface* stick();
+
+    // Where the course window goes on a screen beside the game window's frame.
+    static QRect placeBeside(const QRect& screen, const QRect& neighbour, QSize hint, QSize least);
 
 private:
     void placeBeside(const QWidget& neighbour);
