@@ -1,10 +1,11 @@
 #include "ChildProcess.h"
 
 #include <csignal>
-#include <poll.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -12,9 +13,11 @@ extern char** environ;
 namespace stiromat::test {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, Errors errors) {
     int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
+    int errorEnds[2] = {-1, -1};
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0 ||
+        (errors == Errors::Captured && ::pipe2(errorEnds, O_CLOEXEC) != 0))
         throw std::runtime_error("pipe");
     std::vector<std::string> argumentTexts{program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
@@ -42,40 +45,61 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    if (errors == Errors::Captured)
+        posix_spawn_file_actions_adddup2(&actions, errorEnds[1], STDERR_FILENO);
     const int failed =
         posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
-    output_ = pipeEnds[0];
+    outputFd_ = pipeEnds[0];
+    if (errors == Errors::Captured) {
+        ::close(errorEnds[1]);
+        errorsFd_ = errorEnds[0];
+    }
     if (failed != 0)
         throw std::runtime_error("cannot start " + program);
 }
 
 ChildProcess::~ChildProcess() {
     terminate();
-    ::close(output_);
+    ::close(outputFd_);
+    if (errorsFd_ >= 0)
+        ::close(errorsFd_);
 }
 
 std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds within) {
-    const auto deadline = std::chrono::steady_clock::now() + within;
+    auto got = output_.next(outputFd_, LineBuffer::Clock::now() + within);
+    if (got.status != LineBuffer::Status::Line)
+        return std::nullopt;
+    return std::move(got.line);
+}
+
+std::string ChildProcess::readErrors(std::chrono::milliseconds within) {
+    const auto deadline = LineBuffer::Clock::now() + within;
+    std::string text;
+    if (errorsFd_ < 0)
+        return text;
     while (true) {
-        if (const auto end = buffer_.find('\n'); end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
-            return line;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd watched{output_, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
-            return std::nullopt;
-        char bytes[256];
-        const ssize_t count = ::read(output_, bytes, sizeof bytes);
-        if (count <= 0)
-            return std::nullopt;
-        buffer_.append(bytes, static_cast<std::size_t>(count));
+        auto got = errors_.next(errorsFd_, deadline);
+        if (got.status != LineBuffer::Status::Line)
+            return text;
+        text += got.line + "\n";
     }
+}
+
+std::optional<int> ChildProcess::waitForEnd(std::chrono::milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (pid_ > 0) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return status;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
 }
 
 bool ChildProcess::running() {

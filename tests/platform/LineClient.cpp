@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,24 +34,10 @@ std::optional<std::string> LineClient::ask(const std::string& request,
     const std::string line = std::to_string(sequence_) + " " + request + "\n";
     if (::send(fd_, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size()))
         return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    while (true) {
-        if (const auto end = buffer_.find('\n'); end != std::string::npos) {
-            std::string reply = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
-            return reply;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd watched{fd_, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
-            return std::nullopt;
-        char bytes[256];
-        const ssize_t count = ::read(fd_, bytes, sizeof bytes);
-        if (count <= 0)
-            return std::nullopt;
-        buffer_.append(bytes, static_cast<std::size_t>(count));
-    }
+    auto got = replies_.next(fd_, LineBuffer::Clock::now() + within);
+    if (got.status != LineBuffer::Status::Line)
+        return std::nullopt;
+    return std::move(got.line);
 }
 
 } // namespace stiromat::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineBuffer.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -25,7 +27,7 @@ public:
 private:
     int fd_ = -1;
     int sequence_ = 0;
-    std::string buffer_;
+    LineBuffer replies_;
 };
 
 } // namespace stiromat::test

@@ -19,12 +19,6 @@ namespace stiromat::test {
 
 namespace {
 constexpr std::chrono::milliseconds Step{10};
-
-int millisecondsLeft(ScriptedPeer::Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - ScriptedPeer::Clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-}
 } // namespace
 
 ScriptedPeer::ScriptedPeer(Medium medium) : medium_(medium) {
@@ -85,7 +79,7 @@ void ScriptedPeer::openTerminal() {
     std::filesystem::remove(link);
     std::filesystem::create_symlink(ptsname(master), link);
     stream_ = master;
-    buffer_.clear();
+    lines_.clear();
 }
 
 bool ScriptedPeer::accept(std::chrono::milliseconds within) {
@@ -108,37 +102,31 @@ bool ScriptedPeer::accept(std::chrono::milliseconds within) {
     stream_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     const int yes = 1;
     setsockopt(stream_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    buffer_.clear();
+    lines_.clear();
     return stream_ >= 0;
 }
 
 std::optional<std::string> ScriptedPeer::readLine(std::chrono::milliseconds within) {
     const auto deadline = Clock::now() + within;
-    while (true) {
-        if (const auto end = buffer_.find('\n'); end != std::string::npos) {
-            std::string line = buffer_.substr(0, end);
-            buffer_.erase(0, end + 1);
+    while (stream_ >= 0) {
+        // Short waits, so that a pseudo-terminal without a client is looked
+        // at again soon.
+        auto got = lines_.next(stream_, std::min(deadline, Clock::now() + 5 * Step));
+        if (got.status == LineBuffer::Status::Line) {
             std::lock_guard lock(mutex_);
-            received_.push_back(line);
-            return line;
+            received_.push_back(got.line);
+            return std::move(got.line);
         }
-        if (stream_ < 0 || Clock::now() >= deadline)
+        if (Clock::now() >= deadline)
             return std::nullopt;
-        pollfd watched{stream_, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, std::min(millisecondsLeft(deadline), 50));
-        if (ready <= 0)
-            continue;
-        char bytes[512];
-        const ssize_t count = ::read(stream_, bytes, sizeof bytes);
-        if (count > 0) {
-            buffer_.append(bytes, static_cast<std::size_t>(count));
-        } else if (medium_ == Medium::Pty) {
+        if (got.status == LineBuffer::Status::Ended) {
             // No client has the terminal open (yet, or any more).
+            if (medium_ != Medium::Pty)
+                return std::nullopt;
             std::this_thread::sleep_for(Step);
-        } else {
-            return std::nullopt;
         }
     }
+    return std::nullopt;
 }
 
 void ScriptedPeer::expect(const std::string& line) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineBuffer.h"
+
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -58,7 +60,7 @@ private:
     bool fresh_ = true;
     std::string address_;
     std::string directory_;
-    std::string buffer_;
+    LineBuffer lines_;
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> problems_;

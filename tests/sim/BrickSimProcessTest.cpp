@@ -1,7 +1,8 @@
 // The brick-sim program: the library against it over TCP and over the
 // pseudo-terminal it makes, with the same answers the in-process simulator
 // gives and its rejections as the brick's own failures; serving beside the
-// course window; and a course file it cannot use.
+// course window; a course file it cannot use; a client that falls silent;
+// bad arguments; and waiting for a client without using the processor.
 
 #include "ChildProcess.h"
 #include "LineClient.h"
@@ -16,10 +17,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace stiromat::sim {
 namespace {
@@ -94,14 +100,17 @@ constexpr auto Generous = 10s;
 // Starts brick-sim on loopback TCP and connects to the port it announces.
 struct Served {
     test::ChildProcess server;
+    std::string address;
     std::optional<test::LineClient> client;
 
     Served(std::vector<std::string> arguments, std::vector<std::string> environment)
         : server(BRICK_SIM_PROGRAM, withListen(std::move(arguments)), std::move(environment)) {
         const std::string prefix = "Listening on ";
         const auto announced = server.readLine(30s);
-        if (announced && announced->starts_with(prefix))
-            client.emplace(announced->substr(prefix.size()));
+        if (announced && announced->starts_with(prefix)) {
+            address = announced->substr(prefix.size());
+            client.emplace(address);
+        }
     }
     static std::vector<std::string> withListen(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--listen", "127.0.0.1:0"});
@@ -152,11 +161,106 @@ TEST(BrickSimWindow, ServesTheWorldWhileTheCourseWindowIsOpen) {
     EXPECT_TRUE(offTrack);
     EXPECT_EQ(served.value("cmd 2 0 out 1,3"), 0);
 
-    // Still answering, and still there after a client has come and gone.
+    // Still answering, and still serving after a client has come and gone.
     EXPECT_EQ(served.value("value 3"), 1);
     served.client.reset();
-    EXPECT_TRUE(served.server.running());
+    test::LineClient next(served.address);
+    EXPECT_EQ(next.ask("hello 1", Generous), "1 ok 1");
 }
+
+TEST(BrickSimHeadless, ANewClientTakesOverFromOneThatFellSilent) {
+    Served served({"--headless"}, {"STIROMAT_COURSE="});
+    ASSERT_TRUE(served.client.has_value());
+    EXPECT_EQ(served.client->ask("hello 1", Generous), "1 ok 1");
+    // The first client keeps its connection but sends nothing more, as one
+    // whose host has vanished would.
+    test::LineClient next(served.address);
+    EXPECT_EQ(next.ask("hello 1", Generous), "1 ok 1");
+    EXPECT_EQ(next.ask("value 3", Generous), "2 ok 1");
+    // The silent one has been let go.
+    EXPECT_EQ(served.client->ask("value 3", Generous), std::nullopt);
+}
+
+// The processor time a process has used so far, in seconds.
+double processorSeconds(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The program name in parentheses may hold blanks; the fields after it
+    // begin with the third, the state. utime and stime are the 14th and
+    // 15th, in clock ticks.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::vector<std::string> field{"", "", ""};
+    for (std::string each; fields >> each;)
+        field.push_back(each);
+    if (field.size() <= 15)
+        return -1;
+    return (std::stod(field[14]) + std::stod(field[15])) /
+           static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+TEST(BrickSimHeadless, WaitsForAPseudoTerminalClientWithoutSpinning) {
+    test::ChildProcess server(BRICK_SIM_PROGRAM, {"--pty", "--headless"}, {"STIROMAT_COURSE="});
+    const auto device = server.readLine(30s);
+    ASSERT_TRUE(device.has_value());
+    // A client comes and goes: the terminal's master side then reads as
+    // hung up for good, which is what a careless loop would spin on.
+    {
+        const int terminal = ::open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(terminal, 0);
+        const std::string hello = "1 hello 1\n";
+        EXPECT_EQ(::write(terminal, hello.data(), hello.size()),
+                  static_cast<ssize_t>(hello.size()));
+        test::LineBuffer replies;
+        const auto reply = replies.next(terminal, test::LineBuffer::Clock::now() + Generous);
+        EXPECT_EQ(reply.line, "1 ok 1");
+        ::close(terminal);
+    }
+    const double before = processorSeconds(server.pid());
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(processorSeconds(server.pid()) - before, 0.3);
+    EXPECT_TRUE(server.running());
+}
+
+struct BadArguments {
+    std::vector<std::string> arguments;
+    std::string problem;
+};
+
+void PrintTo(const BadArguments& bad, std::ostream* out) {
+    for (const std::string& argument : bad.arguments)
+        *out << "\"" << argument << "\" ";
+}
+
+class BrickSimArguments : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(BrickSimArguments, AreRefusedWithTheUsage) {
+    test::ChildProcess program(BRICK_SIM_PROGRAM, GetParam().arguments,
+                               {"STIROMAT_COURSE=", "QT_QPA_PLATFORM=offscreen"},
+                               test::ChildProcess::Errors::Captured);
+    const std::string errors = program.readErrors(Generous);
+    const auto status = program.waitForEnd(Generous);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(*status), 2);
+    EXPECT_NE(errors.find(GetParam().problem), std::string::npos) << errors;
+    EXPECT_NE(errors.find("usage: brick-sim"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BrickSimArguments,
+    testing::Values(BadArguments{{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+                    BadArguments{{"--headless", "--listen"}, "--listen needs a value"},
+                    BadArguments{{"--course"}, "--course needs a value"},
+                    BadArguments{{"--listen", "70000"}, "not a number from 0 to 65535"},
+                    BadArguments{{"--listen", "127.0.0.1:65536"}, "not a number from 0 to 65535"},
+                    BadArguments{{"--listen", "127.0.0.1:"}, "not a number from 0 to 65535"},
+                    BadArguments{{"--listen=127.0.0.1:+80"}, "not a number from 0 to 65535"},
+                    BadArguments{{"--listen", ""}, "not a number from 0 to 65535"},
+                    BadArguments{{"--listen", ":5055"}, "no host"},
+                    BadArguments{{"--pty", "--listen", "127.0.0.1:0"}, "cannot be used together"},
+                    BadArguments{{"--listen=127.0.0.1:0", "--pty"}, "cannot be used together"}));
 
 TEST(BrickSimHeadless, ServesTheDefaultCourseWhenTheCourseCannotBeRead) {
     QTemporaryDir folder;

@@ -2,6 +2,7 @@
 // and serving a stream step by step until it closes.
 
 #include "sim/brick-sim/PeerSession.h"
+#include "fakes/FixedReadingModel.h"
 #include "sim/Simulator.h"
 #include "sim/brick-sim/StreamServer.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A model with fixed readings, so that replies can be written out in full.
-class TableModel : public BrickModel {
-public:
-    void advanceTo(std::chrono::milliseconds) override {}
-    void setOutputs(const Outputs&) override {}
-    int sensorPercent(int input) const override { return input == 1 ? 60 : 0; }
-    void playSound(int) override {}
-};
-
 struct Exchange {
     std::string request;
     std::string reply;
@@ -36,7 +28,7 @@ struct Exchange {
 class Requests : public testing::TestWithParam<Exchange> {};
 
 TEST_P(Requests, GetTheirReply) {
-    TableModel model;
+    test::FixedReadingModel model;
     Simulator brick(model);
     PeerSession session(brick);
     EXPECT_EQ(session.answer(GetParam().request, 1000ms), GetParam().reply);
@@ -67,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A stream server on one end of a socket pair, the test on the other; the
 // test gives the server its turn, as an event loop would.
 struct Served {
-    TableModel model;
+    test::FixedReadingModel model;
     Simulator brick{model};
     StreamServer server{brick, false};
     int ends[2] = {-1, -1};

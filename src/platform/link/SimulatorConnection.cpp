@@ -37,9 +37,4 @@ std::int32_t SimulatorConnection::sendCommand(std::int32_t, std::int32_t,
     return answer([&](auto now) { return simulator_.command(commandText, now); });
 }
 
-std::chrono::milliseconds steadyMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
 } // namespace stiromat::link

@@ -2,6 +2,7 @@
 
 #include "platform/link/Connection.h"
 #include "sim/Simulator.h"
+#include "sim/SteadyClock.h"
 
 #include <chrono>
 #include <functional>
@@ -36,7 +37,7 @@ private:
     sim::Simulator simulator_;
 };
 
-// Milliseconds of the steady clock, the time base of the simulated world.
-std::chrono::milliseconds steadyMilliseconds();
+// The simulated world's time base, under the name the link code uses.
+using sim::steadyMilliseconds;
 
 } // namespace stiromat::link

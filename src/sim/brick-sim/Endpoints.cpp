@@ -1,5 +1,6 @@
 #include "sim/brick-sim/Endpoints.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
@@ -31,20 +32,35 @@ std::string describe(const sockaddr_storage& address) {
 
 } // namespace
 
-Listener listenOn(const std::string& where) {
+ListenAddress parseListenAddress(const std::string& where) {
     const auto colon = where.rfind(':');
     std::string host = colon == std::string::npos ? "127.0.0.1" : where.substr(0, colon);
     const std::string port = colon == std::string::npos ? where : where.substr(colon + 1);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
+    if (host.empty() || host == "[]")
+        throw std::invalid_argument("no host in the listen address \"" + where + "\"");
+    // Checked here since the resolver would wrap a port past 65535 and
+    // read an empty one as 0, silently listening somewhere else.
+    const bool digits =
+        !port.empty() && port.size() <= 5 &&
+        std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoul(port) > 65535)
+        throw std::invalid_argument("the port in the listen address \"" + where +
+                                    "\" is not a number from 0 to 65535");
+    return {host, static_cast<std::uint16_t>(std::stoul(port))};
+}
 
+Listener listenOn(const ListenAddress& where) {
+    const std::string port = std::to_string(where.port);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
-    if (const int error = getaddrinfo(host.c_str(), port.c_str(), &hints, &found); error != 0)
-        throw std::runtime_error("cannot listen on " + where + ": " + gai_strerror(error));
+    if (const int error = getaddrinfo(where.host.c_str(), port.c_str(), &hints, &found); error != 0)
+        throw std::runtime_error("cannot listen on " + where.host + ":" + port + ": " +
+                                 gai_strerror(error));
 
     const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -59,7 +75,7 @@ Listener listenOn(const std::string& where) {
         const int error = errno;
         ::close(fd);
         errno = error;
-        fail("cannot listen on " + where);
+        fail("cannot listen on " + where.host + ":" + port);
     }
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -72,17 +88,27 @@ PseudoTerminal openPseudoTerminal() {
     if (master < 0)
         fail("posix_openpt");
     termios settings{};
-    const char* device = nullptr;
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || (device = ptsname(master)) == nullptr ||
-        tcgetattr(master, &settings) != 0) {
+    char device[256] = {};
+    const auto broken = [&] {
+        if (grantpt(master) != 0 || unlockpt(master) != 0)
+            return true;
+        if (const int error = ptsname_r(master, device, sizeof device); error != 0) {
+            errno = error;
+            return true;
+        }
+        if (tcgetattr(master, &settings) != 0)
+            return true;
+        // Raw: no echo, no line editing, no CR/LF translation, bytes as
+        // they come.
+        cfmakeraw(&settings);
+        return tcsetattr(master, TCSANOW, &settings) != 0;
+    };
+    if (broken()) {
         const int error = errno;
         ::close(master);
         errno = error;
         fail("pseudo-terminal");
     }
-    // Raw: no echo, no line editing, no CR/LF translation, bytes as they come.
-    cfmakeraw(&settings);
-    tcsetattr(master, TCSANOW, &settings);
     return {master, device};
 }
 

@@ -1,5 +1,6 @@
 #include "sim/brick-sim/HeadlessLoop.h"
 
+#include "sim/SteadyClock.h"
 #include "sim/brick-sim/StreamServer.h"
 
 #include <algorithm>
@@ -8,16 +9,16 @@
 namespace stiromat::sim {
 
 void serveHeadless(Service& service) {
-    auto nextIdle = nowMilliseconds() + StreamServer::IdleStep;
+    auto nextIdle = steadyMilliseconds() + StreamServer::IdleStep;
     while (true) {
         // poll skips a negative descriptor, so this also just waits.
         pollfd watched{service.watched(), POLLIN, 0};
-        const auto wait = std::max(nextIdle - nowMilliseconds(), std::chrono::milliseconds(0));
+        const auto wait = std::max(nextIdle - steadyMilliseconds(), std::chrono::milliseconds(0));
         if (::poll(&watched, 1, static_cast<int>(wait.count())) > 0 && watched.revents != 0)
             service.readable();
-        if (nowMilliseconds() >= nextIdle) {
+        if (steadyMilliseconds() >= nextIdle) {
             service.idle();
-            nextIdle = nowMilliseconds() + StreamServer::IdleStep;
+            nextIdle = steadyMilliseconds() + StreamServer::IdleStep;
         }
     }
 }

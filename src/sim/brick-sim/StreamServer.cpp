@@ -1,5 +1,7 @@
 #include "sim/brick-sim/StreamServer.h"
 
+#include "sim/SteadyClock.h"
+
 #include <array>
 #include <cerrno>
 #include <iostream>
@@ -53,6 +55,11 @@ StreamServer::StreamServer(Simulator& simulator, bool verbose)
 
 void StreamServer::begin() {
     reader_.reset();
+    lastHeard_ = steadyMilliseconds();
+}
+
+bool StreamServer::quietFor(std::chrono::milliseconds span) const {
+    return steadyMilliseconds() - lastHeard_ > span;
 }
 
 bool StreamServer::readable(int fd) {
@@ -61,10 +68,15 @@ bool StreamServer::readable(int fd) {
     if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
         return true;
     // A pseudo-terminal whose other side closed reads as an error (EIO).
-    if (count <= 0)
-        return end();
-    return answerLines(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count))) ||
-           end();
+    if (count <= 0) {
+        end();
+        return false;
+    }
+    lastHeard_ = steadyMilliseconds();
+    if (answerLines(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+        return true;
+    end();
+    return false;
 }
 
 bool StreamServer::answerLines(int fd, std::string_view bytes) {
@@ -74,26 +86,20 @@ bool StreamServer::answerLines(int fd, std::string_view bytes) {
         if (verbose_)
             std::cerr << "brick-sim: " << loggable(line) << std::endl;
         const std::string reply = line.overlong ? PeerSession::overlongNotice()
-                                                : session_.answer(line.text, nowMilliseconds());
+                                                : session_.answer(line.text, steadyMilliseconds());
         if (!writeAll(fd, reply))
             return false;
     }
     return true;
 }
 
-bool StreamServer::end() {
+void StreamServer::end() {
     simulator_.stopAll();
     reader_.reset();
-    return false;
 }
 
 void StreamServer::idle() {
-    simulator_.advanceTo(nowMilliseconds());
-}
-
-std::chrono::milliseconds nowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    simulator_.advanceTo(steadyMilliseconds());
 }
 
 } // namespace stiromat::sim

@@ -30,21 +30,22 @@ public:
     // every whole line. False when the stream has ended, and the outputs
     // are then stopped; the caller closes it.
     bool readable(int fd);
+    // The caller gives the stream up: the outputs stop as when it ends.
+    void end();
+    // No byte has come for longer than the span since the stream began.
+    bool quietFor(std::chrono::milliseconds span) const;
     // Time passes with nothing to read; the watchdog may stop the outputs.
     void idle();
 
 private:
     // False when a reply could not be written.
     bool answerLines(int fd, std::string_view bytes);
-    bool end();
 
     Simulator& simulator_;
     PeerSession session_;
     link::LineReader reader_;
     bool verbose_;
+    std::chrono::milliseconds lastHeard_{0};
 };
-
-// Milliseconds of the steady clock, the simulated brick's time base.
-std::chrono::milliseconds nowMilliseconds();
 
 } // namespace stiromat::sim

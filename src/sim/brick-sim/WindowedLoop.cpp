@@ -1,5 +1,6 @@
 #include "sim/brick-sim/WindowedLoop.h"
 
+#include "sim/SteadyClock.h"
 #include "sim/brick-sim/ServiceNotifier.h"
 #include "sim/brick-sim/StreamServer.h"
 #include "sim/view/CourseWindow.h"
@@ -10,7 +11,7 @@ namespace stiromat::sim {
 
 int serveWithWindow(Service& service, World& world, Simulator& simulator,
                     const std::string& problem) {
-    CourseWindow window(world, nowMilliseconds);
+    CourseWindow window(world, steadyMilliseconds);
     window.setSimulator(&simulator);
     window.setProblem(QString::fromStdString(problem));
     ServiceNotifier notifier(service);

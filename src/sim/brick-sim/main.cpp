@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -34,7 +35,8 @@ constexpr const char* Usage =
     "  --verbose   log each request to standard error\n";
 
 struct Options {
-    std::string listen = "127.0.0.1:5055";
+    stiromat::sim::ListenAddress listen{"127.0.0.1", 5055};
+    bool listenGiven = false;
     std::string course;
     bool pty = false;
     bool headless = false;
@@ -42,27 +44,42 @@ struct Options {
     bool help = false;
 };
 
-bool parse(int argc, char* argv[], Options& options) {
+// Reads the arguments; the problem with them, or an empty text when they
+// are fine.
+std::string parse(int argc, char* argv[], Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--listen" && i + 1 < argc)
-            options.listen = argv[++i];
-        else if (argument == "--course" && i + 1 < argc)
-            options.course = argv[++i];
-        else if (argument.starts_with("--course="))
-            options.course = argument.substr(9);
-        else if (argument == "--pty")
+        // "--name VALUE" and "--name=VALUE" alike; nothing when the
+        // argument is not that option.
+        const auto value = [&](const std::string& name) -> std::optional<std::string> {
+            if (argument.starts_with(name + "="))
+                return argument.substr(name.size() + 1);
+            if (argument == name && i + 1 < argc)
+                return std::string(argv[++i]);
+            return std::nullopt;
+        };
+        if (const auto address = value("--listen")) {
+            options.listen = stiromat::sim::parseListenAddress(*address);
+            options.listenGiven = true;
+        } else if (const auto path = value("--course")) {
+            options.course = *path;
+        } else if (argument == "--pty") {
             options.pty = true;
-        else if (argument == "--headless")
+        } else if (argument == "--headless") {
             options.headless = true;
-        else if (argument == "--verbose")
+        } else if (argument == "--verbose") {
             options.verbose = true;
-        else if (argument == "--help" || argument == "-h")
+        } else if (argument == "--help" || argument == "-h") {
             options.help = true;
-        else
-            return false;
+        } else if (argument == "--listen" || argument == "--course") {
+            return argument + " needs a value";
+        } else {
+            return "unknown argument \"" + argument + "\"";
+        }
     }
-    return true;
+    if (options.pty && options.listenGiven)
+        return "--pty and --listen cannot be used together";
+    return {};
 }
 
 // The same choice as the game's: the option, else STIROMAT_COURSE, else the
@@ -103,8 +120,14 @@ std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
 
 int main(int argc, char* argv[]) {
     Options options;
-    if (!parse(argc, argv, options)) {
-        std::cerr << Usage;
+    std::string problem;
+    try {
+        problem = parse(argc, argv, options);
+    } catch (const std::invalid_argument& bad) {
+        problem = bad.what();
+    }
+    if (!problem.empty()) {
+        std::cerr << "brick-sim: " << problem << "\n" << Usage;
         return 2;
     }
     if (options.help) {
