@@ -5,6 +5,7 @@
 #include "platform/link/SimulatorConnection.h"
 #include "platform/link/SimulatorHost.h"
 #include "platform/link/TcpTransport.h"
+#include "sim/SteadyClock.h"
 #include "sim/World.h"
 
 namespace stiromat::link {
@@ -15,7 +16,7 @@ namespace {
 class HostedSimulatorConnection : public SimulatorConnection {
 public:
     explicit HostedSimulatorConnection(SimulatorHost& host)
-        : SimulatorConnection(host.model(), steadyMilliseconds), host_(host) {
+        : SimulatorConnection(host.model(), sim::steadyMilliseconds), host_(host) {
         host_.brickOpened(simulator());
     }
     ~HostedSimulatorConnection() override { host_.brickClosed(simulator()); }

@@ -2,7 +2,6 @@
 
 #include "platform/link/Connection.h"
 #include "sim/Simulator.h"
-#include "sim/SteadyClock.h"
 
 #include <chrono>
 #include <functional>
@@ -36,8 +35,5 @@ private:
     Clock clock_;
     sim::Simulator simulator_;
 };
-
-// The simulated world's time base, under the name the link code uses.
-using sim::steadyMilliseconds;
 
 } // namespace stiromat::link

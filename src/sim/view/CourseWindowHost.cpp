@@ -1,6 +1,6 @@
 #include "sim/view/CourseWindowHost.h"
 
-#include "platform/link/SimulatorConnection.h"
+#include "sim/SteadyClock.h"
 #include "sim/World.h"
 #include "sim/view/CourseWindow.h"
 
@@ -21,7 +21,7 @@ std::shared_ptr<BrickModel> CourseWindowHost::model() {
     if (!world_) {
         world_ = std::make_shared<World>(choice_.course, std::random_device()());
         world_->setSoundHook(sound_);
-        window_ = std::make_unique<CourseWindow>(*world_, link::steadyMilliseconds);
+        window_ = std::make_unique<CourseWindow>(*world_, steadyMilliseconds);
         window_->setProblem(QString::fromStdString(choice_.problem));
     }
     if (!window_->isVisible()) {
