@@ -8,6 +8,7 @@
 #include "run/JoystickInterface.h"
 #include "run/SecondsOfDay.h"
 
+#include <cstdint>
 #include <string>
 
 namespace stiromat {
@@ -24,6 +25,22 @@ std::int32_t checkedSubtract(std::int32_t a, std::int32_t b) {
     return result;
 }
 
+// What a stick position means to the model: which motor set turns and in
+// which direction.
+struct Steering {
+    std::int16_t motorSet;
+    std::int16_t direction;
+};
+
+Steering steer(double dx, float dy) {
+    std::int16_t motorSet = dx > 50 ? 2 : dx < -50 ? 1 : 3;
+    if (dy < -50)
+        return {motorSet, 0};
+    if (dy > 50)
+        return {motorSet, 2};
+    return {4, 0};
+}
+
 } // namespace
 
 DriveTick::DriveTick(const FormContext& form, BrickTest& brickTest, CourseSensors& sensors)
@@ -37,15 +54,6 @@ void DriveTick::Tick() {
         // the link is in, and the next tick starts afresh.
         brickTest_.TestBrick();
     }
-}
-
-Steering DriveTick::steer(double dx, float dy) {
-    std::int16_t motorSet = dx > 50 ? 2 : dx < -50 ? 1 : 3;
-    if (dy < -50)
-        return {motorSet, 0};
-    if (dy > 50)
-        return {motorSet, 2};
-    return {4, 0};
 }
 
 void DriveTick::steps() {
