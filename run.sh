@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the game. Without TARN_PORT
 # the game drives the built-in simulator.
 set -euo pipefail

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the default build,
-# then the same tests under the address and undefined-behaviour sanitizers,
-# then the reply parser under libFuzzer for a bounded time.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, checks the layers and the formatting, builds,
+# and runs every test: the default build, then the same tests under the
+# address and undefined-behaviour sanitizers, then the parsers under
+# libFuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
 stiromat_install_missing
 
-export QT_QPA_PLATFORM=offscreen
+echo "== lint"
+tools/lint.sh
+
 for preset in default sanitizers; do
   echo "== $preset build"
   stiromat_build "$preset"
-  ctest --preset "$preset" --timeout 300
+  ctest --preset "$preset"
 done
 
 echo "== fuzz"

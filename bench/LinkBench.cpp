@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round trips of the stream link against the brick-sim program on loopback
 // TCP: one cmd request, and the requests of one drive tick. Reports the
 // median and the 99th percentile of each.
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
-#include "brick/tarn.h"
-#include "platform/link/BrickLibraryFactory.h"
+#include "base/tarn.h"
+#include "link/BrickLibraryFactory.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,8 @@
-#include "app/Form.h"
-#include "fakes/FakeBrick.h"
-#include "fakes/FakeServices.h"
-#include "platform/link/BrickLibraryFactory.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form/Form.h"
+#include "link/BrickLibraryFactory.h"
+#include "support/FakeBrick.h"
+#include "support/FakeServices.h"
 
 #include <benchmark/benchmark.h>
 

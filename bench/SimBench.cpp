@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "course-window/CourseWindow.h"
 #include "sim/Simulator.h"
 #include "sim/World.h"
-#include "sim/view/CourseWindow.h"
+#include "support/OffscreenPlatform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+
+#include <cstdlib>
+#include <string>
 
 using namespace std::chrono_literals;
 using stiromat::sim::Course;
@@ -67,8 +72,9 @@ BENCHMARK(CourseWindowFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    static std::string platform = stiromat::test::OffscreenPlatform;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        putenv(platform.data());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing the game need, from Debian's
 # packages, when it is missing. Sourced by run.sh and test.sh.
 set -euo pipefail
@@ -8,7 +9,7 @@ STIROMAT_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
 )
 

@@ -1,14 +1,15 @@
-#include "app/Failure.h"
-#include "app/Form.h"
-#include "app/MainWindow.h"
-#include "app/QtMessageBox.h"
-#include "app/Texts.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CourseWindowHost.h"
+#include "app/StickChoice.h"
+#include "base/Failure.h"
+#include "base/Texts.h"
+#include "course-window/CourseFile.h"
+#include "form/Form.h"
+#include "link/BrickLibraryFactory.h"
 #include "platform/DesktopHelp.h"
 #include "platform/LocalClock.h"
-#include "platform/link/BrickLibraryFactory.h"
-#include "sim/JoystickChoice.h"
-#include "sim/view/CourseFile.h"
-#include "sim/view/CourseWindowHost.h"
+#include "window/MainWindow.h"
+#include "window/QtMessageBox.h"
 
 #ifdef _WIN32
 #include "platform/WinmmJoystick.h"
@@ -55,22 +56,13 @@ int main(int argc, char* argv[]) {
     stiromat::LocalClock clock;
 #ifdef _WIN32
     stiromat::WinmmJoystick hardware;
-    // That driver cannot tell whether a stick is there; without one its
-    // reading stays at zero.
-    const auto hardwareAttached = [&hardware] {
-        stiromat::JoystickReading reading;
-        hardware.read(reading);
-        return reading.x != 0 || reading.y != 0;
-    };
 #else
     stiromat::SdlJoystick hardware;
-    const auto hardwareAttached = [&hardware] { return hardware.attached(); };
 #endif
 
-    stiromat::sim::CourseWindowHost courseHost(chooseCourse(QApplication::arguments()),
-                                               [](int) { QApplication::beep(); });
-    stiromat::sim::JoystickChoice joystick(hardware, hardwareAttached,
-                                           [&courseHost] { return courseHost.stick(); });
+    stiromat::CourseWindowHost courseHost(chooseCourse(QApplication::arguments()),
+                                          [](int) { QApplication::beep(); });
+    stiromat::StickChoice joystick(hardware, [&courseHost] { return courseHost.stick(); });
 
     stiromat::Form form({[&courseHost] { return stiromat::link::makeBrickLibrary(courseHost); },
                          messageBox, help, clock, joystick});

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "brick/tarn.h"
+#include "base/tarn.h"
 
 #include <cstdint>
 #include <string>

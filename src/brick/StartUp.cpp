@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "brick/StartUp.h"
 
-#include "app/FormContext.h"
-#include "brick/BrickTest.h"
+#include "brick/BrickCheck.h"
 #include "brick/SendCommand.h"
+#include "controls/FormContext.h"
 
 #include <array>
 
 namespace stiromat {
 
-StartUp::StartUp(const FormContext& form, BrickTest& brickTest)
-    : form_(form), brickTest_(brickTest) {}
+StartUp::StartUp(const FormContext& form, BrickCheck& brickCheck)
+    : form_(form), brickCheck_(brickCheck) {}
 
 void StartUp::Run() {
     form_.state.PreviousMotorSet = 1;
@@ -17,7 +18,7 @@ void StartUp::Run() {
         ReportPort();
         OpenBrickPort();
         ReportLinkStatus();
-        brickTest_.TestBrick();
+        brickCheck_.TestBrick();
         ConfigureSensors();
         form_.state.PenaltyThreshold = 44;
     } catch (const Failure& failure) {

@@ -1,21 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/FormContext.h"
+#include "controls/FormContext.h"
 
 #include <cstdint>
 #include <string>
 
 namespace stiromat {
 
-class BrickTest;
+class BrickCheck;
 
 // The start-up sequence on activation: reports the port, opens the link,
 // shows the link status in words, tests the brick, configures the three
 // sensor inputs and sets the run's working values. The brick test itself
-// is BrickTest's.
+// is BrickCheck's.
 class StartUp {
 public:
-    StartUp(const FormContext& form, BrickTest& brickTest);
+    StartUp(const FormContext& form, BrickCheck& brickCheck);
 
     void Run();
     void ReportPort();
@@ -27,7 +28,7 @@ public:
 
 private:
     FormContext form_;
-    BrickTest& brickTest_;
+    BrickCheck& brickCheck_;
 };
 
 } // namespace stiromat

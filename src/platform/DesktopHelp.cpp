@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DesktopHelp.h"
 
-#include "app/Texts.h"
+#include "base/Texts.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/HelpInterface.h"
+#include "base/HelpInterface.h"
 
 #include <QStringList>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SdlJoystick.h"
 
 #include <SDL.h>
@@ -25,9 +26,9 @@ SdlJoystick::~SdlJoystick() {
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-bool SdlJoystick::attached() {
+std::optional<JoystickReading> SdlJoystick::read() {
     if (!initialised_)
-        return false;
+        return std::nullopt;
     SDL_JoystickUpdate();
     if (joystick_ && !SDL_JoystickGetAttached(joystick_)) {
         SDL_JoystickClose(joystick_);
@@ -35,14 +36,9 @@ bool SdlJoystick::attached() {
     }
     if (!joystick_ && SDL_NumJoysticks() > 0)
         joystick_ = SDL_JoystickOpen(0);
-    return joystick_ != nullptr;
-}
-
-void SdlJoystick::read(JoystickReading& reading) {
-    if (!attached())
-        return;
-    reading.x = axis(joystick_, 0);
-    reading.y = axis(joystick_, 1);
+    if (!joystick_)
+        return std::nullopt;
+    return JoystickReading{axis(joystick_, 0), axis(joystick_, 1)};
 }
 
 } // namespace stiromat

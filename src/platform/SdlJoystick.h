@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "run/JoystickInterface.h"
+#include "base/JoystickInterface.h"
 
 struct _SDL_Joystick;
 
@@ -8,7 +9,7 @@ namespace stiromat {
 
 // The first attached joystick through SDL's joystick subsystem. Its state is
 // refreshed right before each reading, a stick plugged in later is taken up
-// at the next reading, and without one the reading stays at zero.
+// at the next reading, and without one it does not answer.
 class SdlJoystick : public JoystickInterface {
 public:
     SdlJoystick();
@@ -16,8 +17,7 @@ public:
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
 
-    void read(JoystickReading& reading) override;
-    bool attached();
+    std::optional<JoystickReading> read() override;
 
 private:
     bool initialised_ = false;

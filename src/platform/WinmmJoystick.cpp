@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WinmmJoystick.h"
 
-#include "app/Failure.h"
+#include "base/Failure.h"
 
 #include <windows.h>
 
@@ -25,14 +26,15 @@ JoyGetPos lookUp() {
 
 } // namespace
 
-void WinmmJoystick::read(JoystickReading& reading) {
+std::optional<JoystickReading> WinmmJoystick::read() {
     static const JoyGetPos joyGetPos = lookUp();
     if (!joyGetPos)
         throw Failure(453, "Can't find DLL entry point joyGetPos in winmm.dll");
     JoyInfo info{};
-    joyGetPos(0, &info);
-    reading.x = info.x;
-    reading.y = info.y;
+    // JOYERR_NOERROR is 0; anything else means no stick answered.
+    if (joyGetPos(0, &info) != 0)
+        return std::nullopt;
+    return JoystickReading{info.x, info.y};
 }
 
 } // namespace stiromat

@@ -1,15 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "run/JoystickInterface.h"
+#include "base/JoystickInterface.h"
 
 namespace stiromat {
 
 // The first joystick through joyGetPos of winmm.dll, found by name on the
-// first reading. Its outcome code is not looked at: a reading that fills
-// nothing leaves zeros.
+// first reading; a missing entry point is a failure of the reading. A call
+// that reports no stick does not answer.
 class WinmmJoystick : public JoystickInterface {
 public:
-    void read(JoystickReading& reading) override;
+    std::optional<JoystickReading> read() override;
 };
 
 } // namespace stiromat

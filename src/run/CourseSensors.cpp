@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/CourseSensors.h"
 
-#include "app/FormContext.h"
-#include "app/NumberText.h"
+#include "controls/FormContext.h"
+#include "controls/NumberText.h"
 #include "run/RunControl.h"
 
 #include <string>

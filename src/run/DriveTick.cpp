@@ -1,28 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/DriveTick.h"
 
-#include "app/FormContext.h"
-#include "app/NumberText.h"
-#include "brick/BrickTest.h"
+#include "base/JoystickInterface.h"
+#include "brick/BrickCheck.h"
 #include "brick/SendCommand.h"
+#include "controls/FormContext.h"
+#include "controls/NumberText.h"
 #include "run/CourseSensors.h"
-#include "run/JoystickInterface.h"
 #include "run/SecondsOfDay.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace stiromat {
 
 namespace {
 
-constexpr std::int32_t Centre = 32728;
+constexpr auto Centre = static_cast<std::int32_t>(JoystickReading::Centre);
 constexpr double Divisor = 100;
 
 std::int32_t checkedSubtract(std::int32_t a, std::int32_t b) {
-    std::int32_t result = 0;
-    if (__builtin_sub_overflow(a, b, &result))
+    const std::int64_t result = std::int64_t{a} - b;
+    if (result < std::numeric_limits<std::int32_t>::min() ||
+        result > std::numeric_limits<std::int32_t>::max())
         throw Failure(FailureCode::Overflow, "Overflow: joystick reading out of range");
-    return result;
+    return static_cast<std::int32_t>(result);
 }
 
 // What a stick position means to the model: which motor set turns and in
@@ -43,8 +46,8 @@ Steering steer(double dx, float dy) {
 
 } // namespace
 
-DriveTick::DriveTick(const FormContext& form, BrickTest& brickTest, CourseSensors& sensors)
-    : form_(form), brickTest_(brickTest), sensors_(sensors) {}
+DriveTick::DriveTick(const FormContext& form, BrickCheck& brickCheck, CourseSensors& sensors)
+    : form_(form), brickCheck_(brickCheck), sensors_(sensors) {}
 
 void DriveTick::Tick() {
     try {
@@ -52,7 +55,7 @@ void DriveTick::Tick() {
     } catch (const Failure&) {
         // The tick's own failure is not shown: the brick test says what state
         // the link is in, and the next tick starts afresh.
-        brickTest_.TestBrick();
+        brickCheck_.TestBrick();
     }
 }
 
@@ -60,8 +63,8 @@ void DriveTick::steps() {
     Controls& controls = form_.controls;
     WindowState& state = form_.state;
 
-    JoystickReading reading{};
-    form_.joystick.read(reading);
+    // A tick without any stick steers as one standing at 0, 0.
+    const JoystickReading reading = form_.joystick.read().value_or(JoystickReading{});
     const auto x = static_cast<std::int32_t>(reading.x);
     const auto y = static_cast<std::int32_t>(reading.y);
     controls.setText(Control::TxtX, std::to_string(x));

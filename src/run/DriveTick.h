@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/FormContext.h"
+#include "controls/FormContext.h"
 
 namespace stiromat {
 
-class BrickTest;
+class BrickCheck;
 class CourseSensors;
 
 // One drive tick: reads the stick, shows the raw and scaled position,
@@ -12,7 +13,7 @@ class CourseSensors;
 // failure ends the tick and runs the brick test; the run goes on.
 class DriveTick {
 public:
-    DriveTick(const FormContext& form, BrickTest& brickTest, CourseSensors& sensors);
+    DriveTick(const FormContext& form, BrickCheck& brickCheck, CourseSensors& sensors);
 
     void Tick();
 
@@ -20,7 +21,7 @@ private:
     void steps();
 
     FormContext form_;
-    BrickTest& brickTest_;
+    BrickCheck& brickCheck_;
     CourseSensors& sensors_;
 };
 

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/RunControl.h"
 
-#include "app/FormContext.h"
-#include "app/MessageBoxInterface.h"
-#include "app/NumberText.h"
-#include "app/Texts.h"
+#include "base/MessageBoxInterface.h"
+#include "base/Texts.h"
 #include "brick/SendCommand.h"
+#include "controls/FormContext.h"
+#include "controls/NumberText.h"
 #include "run/SecondsOfDay.h"
 
 #include <string>

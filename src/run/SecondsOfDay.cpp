@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "run/SecondsOfDay.h"
 
-#include "run/ClockInterface.h"
+#include "base/ClockInterface.h"
 
 namespace stiromat {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/OnScreenStick.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@ namespace {
 std::uint32_t axis(double share) {
     const double clamped = std::isfinite(share) ? std::clamp(share, -1.0, 1.0) : 0.0;
     const double travel =
-        clamped < 0 ? OnScreenStick::Centre : OnScreenStick::Stop - OnScreenStick::Centre;
-    return static_cast<std::uint32_t>(std::lround(OnScreenStick::Centre + clamped * travel));
+        clamped < 0 ? JoystickReading::Centre : OnScreenStick::Stop - JoystickReading::Centre;
+    return static_cast<std::uint32_t>(std::lround(JoystickReading::Centre + clamped * travel));
 }
 
 double keyShare(bool towardsLow, bool towardsHigh) {

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "run/JoystickInterface.h"
+#include "base/JoystickInterface.h"
 
 #include <array>
 #include <cstdint>
@@ -13,12 +14,12 @@ namespace stiromat::sim {
 // mouse and key events into calls here is the view's.
 class OnScreenStick : public JoystickInterface {
 public:
-    static constexpr std::uint32_t Centre = 32728;
     static constexpr std::uint32_t Stop = 65535;
 
     enum class Key { Left, Right, Up, Down };
 
-    void read(JoystickReading& reading) override { reading = position(); }
+    // It is always there, so it always answers.
+    std::optional<JoystickReading> read() override { return position(); }
     JoystickReading position() const;
 
     // A drag to a point given as a share of the travel from the centre,

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "brick/StartUp.h"
-#include "app/ErrorLine.h"
-#include "fakes/FormFixture.h"
+#include "controls/ErrorLine.h"
+#include "support/FormFixture.h"
 
 #include <gtest/gtest.h>
 

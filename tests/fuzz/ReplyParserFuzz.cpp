@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes, cut into arbitrary chunks, to the reply parser:
 // it must never crash, hang or grow without bound, and what it gives must
 // be a reply the protocol allows.
 
-#include "platform/link/LineReader.h"
-#include "platform/link/ReplyParser.h"
+#include "protocol/LineReader.h"
+#include "protocol/ReplyParser.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +21,9 @@ void check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using stiromat::link::LineReader;
-    using stiromat::link::Reply;
-    using stiromat::link::ReplyParser;
+    using stiromat::protocol::LineReader;
+    using stiromat::protocol::Reply;
+    using stiromat::protocol::ReplyParser;
 
     if (size == 0)
         return 0;

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SdlJoystick.h"
 
 #include <SDL.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace stiromat {
 namespace {
@@ -28,11 +31,7 @@ protected:
         SDL_JoystickSetVirtualAxis(handle, 1, y);
     }
 
-    JoystickReading read() {
-        JoystickReading reading{};
-        joystick.read(reading);
-        return reading;
-    }
+    std::optional<JoystickReading> read() { return joystick.read(); }
 
     ~SdlJoystickTest() override {
         if (handle)
@@ -44,10 +43,8 @@ protected:
     SDL_Joystick* handle = nullptr;
 };
 
-TEST_F(SdlJoystickTest, WithoutAStickTheReadingStaysAtZero) {
-    const JoystickReading reading = read();
-    EXPECT_EQ(reading.x, 0u);
-    EXPECT_EQ(reading.y, 0u);
+TEST_F(SdlJoystickTest, WithoutAStickItDoesNotAnswer) {
+    EXPECT_FALSE(read());
 }
 
 TEST_F(SdlJoystickTest, MapsTheCentreAndTheFourCorners) {
@@ -62,25 +59,24 @@ TEST_F(SdlJoystickTest, MapsTheCentreAndTheFourCorners) {
     };
     for (const Corner& c : corners) {
         hold(c.x, c.y);
-        const JoystickReading reading = read();
-        EXPECT_EQ(reading.x, c.expectedX) << c.x << "," << c.y;
-        EXPECT_EQ(reading.y, c.expectedY) << c.x << "," << c.y;
+        const auto reading = read();
+        ASSERT_TRUE(reading) << c.x << "," << c.y;
+        EXPECT_EQ(reading->x, c.expectedX) << c.x << "," << c.y;
+        EXPECT_EQ(reading->y, c.expectedY) << c.x << "," << c.y;
     }
 }
 
 TEST_F(SdlJoystickTest, TakesUpAStickPluggedInLaterAndDropsOnePulledOut) {
-    EXPECT_FALSE(joystick.attached());
+    EXPECT_FALSE(read());
     plugIn();
     hold(32767, -32768);
-    JoystickReading reading = read();
-    EXPECT_EQ(reading.x, 65535u);
-    EXPECT_EQ(reading.y, 0u);
+    const auto reading = read();
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->x, 65535u);
+    EXPECT_EQ(reading->y, 0u);
 
     pullOut();
-    reading = read();
-    EXPECT_EQ(reading.x, 0u);
-    EXPECT_EQ(reading.y, 0u);
-    EXPECT_FALSE(joystick.attached());
+    EXPECT_FALSE(read());
 }
 
 } // namespace

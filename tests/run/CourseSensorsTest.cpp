@@ -1,5 +1,6 @@
-#include "app/ErrorLine.h"
-#include "fakes/FormFixture.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls/ErrorLine.h"
+#include "support/FormFixture.h"
 
 #include <gtest/gtest.h>
 

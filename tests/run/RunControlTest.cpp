@@ -1,4 +1,5 @@
-#include "fakes/FormFixture.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/FormFixture.h"
 
 #include <gtest/gtest.h>
 

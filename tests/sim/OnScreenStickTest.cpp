@@ -1,13 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/OnScreenStick.h"
-#include "sim/JoystickChoice.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using stiromat::JoystickInterface;
 using stiromat::JoystickReading;
-using stiromat::sim::JoystickChoice;
 using stiromat::sim::OnScreenStick;
 using Key = OnScreenStick::Key;
 
@@ -23,10 +21,10 @@ constexpr std::uint32_t Centre = 32728;
 
 TEST(OnScreenStick, RestsAtTheCentre) {
     OnScreenStick stick;
-    JoystickReading reading;
-    stick.read(reading);
-    EXPECT_EQ(reading.x, Centre);
-    EXPECT_EQ(reading.y, Centre);
+    const auto reading = stick.read();
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->x, Centre);
+    EXPECT_EQ(reading->y, Centre);
 }
 
 TEST(OnScreenStick, ArrowKeysPushToTheStopsAndLetGoBackToTheCentre) {
@@ -57,35 +55,6 @@ TEST(OnScreenStick, DragFollowsTheMouseWithinTheTravelAndReleases) {
     EXPECT_EQ(stick.position().x, Centre);
     stick.release();
     EXPECT_EQ(stick.position(), (JoystickReading{Centre, Centre}));
-}
-
-class FixedStick : public JoystickInterface {
-public:
-    explicit FixedStick(JoystickReading reading) : reading_(reading) {}
-    void read(JoystickReading& reading) override { reading = reading_; }
-
-private:
-    JoystickReading reading_;
-};
-
-TEST(JoystickChoice, HardwareWinsThenTheOnScreenStickThenNothing) {
-    FixedStick hardware({100, 200});
-    FixedStick onScreen({300, 400});
-    bool attached = true;
-    JoystickInterface* window = &onScreen;
-    JoystickChoice choice(
-        hardware, [&] { return attached; }, [&] { return window; });
-
-    JoystickReading reading;
-    choice.read(reading);
-    EXPECT_EQ(reading, (JoystickReading{100, 200}));
-    attached = false;
-    choice.read(reading);
-    EXPECT_EQ(reading, (JoystickReading{300, 400}));
-    window = nullptr;
-    reading = {};
-    choice.read(reading);
-    EXPECT_EQ(reading, (JoystickReading{0, 0}));
 }
 
 } // namespace

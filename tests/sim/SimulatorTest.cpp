@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated brick reading command texts: what each does to outputs,
 // sensors, polls and variables, what it rejects, and its watchdog.
 

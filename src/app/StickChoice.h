@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/JoystickInterface.h"
+
+#include <functional>
+
+namespace stiromat {
+
+// The joystick the drive tick reads: the first source that answers, asking
+// each once, the hardware stick first, then the on-screen stick while the
+// course window offers one, and a stick at 0, 0 when neither does. Reading
+// either stick is the stick's own.
+class StickChoice : public JoystickInterface {
+public:
+    StickChoice(JoystickInterface& hardware, std::function<JoystickInterface*()> onScreen);
+
+    std::optional<JoystickReading> read() override;
+
+private:
+    JoystickInterface& hardware_;
+    std::function<JoystickInterface*()> onScreen_;
+};
+
+} // namespace stiromat

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "peer/Service.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QSocketNotifier;
+
+namespace stiromat::sim {
+
+// Drives a service from the Qt event loop instead of a poll loop: a socket
+// notifier on whichever descriptor the service watches, and a timer for its
+// idle steps. Serving thus shares the one thread with the course window,
+// and the brick and its world are never touched from another.
+class ServiceNotifier : public QObject {
+public:
+    explicit ServiceNotifier(Service& service, QObject* parent = nullptr);
+
+private:
+    // Moves the notifier to the descriptor the service watches now.
+    void follow();
+
+    Service& service_;
+    QTimer idleTimer_;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace stiromat::sim

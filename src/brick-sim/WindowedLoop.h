@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "peer/Service.h"
+
+#include <string>
+
+namespace stiromat::sim {
+
+class Simulator;
+class World;
+
+// Serves while the course window shows the world, all on the thread of the
+// running QApplication; returns the event loop's exit status (0) once the
+// window is closed. A problem with the chosen course shows above it.
+int serveWithWindow(Service& service, World& world, Simulator& simulator,
+                    const std::string& problem);
+
+} // namespace stiromat::sim

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brick-sim: the simulated brick on its course, served as a link protocol
+// peer over TCP or over a pseudo-terminal that the serial backend opens,
+// with the course window beside it unless it runs headless.
+
+#include "brick-sim/WindowedLoop.h"
+#include "course-window/CourseFile.h"
+#include "peer/Endpoints.h"
+#include "peer/HeadlessLoop.h"
+#include "peer/PtyService.h"
+#include "peer/StreamServer.h"
+#include "peer/TcpService.h"
+#include "sim/Simulator.h"
+#include "sim/World.h"
+
+#include <QApplication>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: brick-sim [--listen [HOST:]PORT | --pty] [--course PATH] [--headless] [--verbose]\n"
+    "  --listen    serve over TCP (default 127.0.0.1:5055; PORT alone means loopback)\n"
+    "  --pty       serve over a new pseudo-terminal and print its device path\n"
+    "  --course    drive the course drawn in PATH.png and PATH.txt (default: the\n"
+    "              variable STIROMAT_COURSE, else the built-in course)\n"
+    "  --headless  show no course window and need no display\n"
+    "  --verbose   log each request to standard error\n";
+
+struct Options {
+    stiromat::sim::ListenAddress listen{"127.0.0.1", 5055};
+    bool listenGiven = false;
+    std::string course;
+    bool pty = false;
+    bool headless = false;
+    bool verbose = false;
+    bool help = false;
+};
+
+// Reads the arguments; the problem with them, or an empty text when they
+// are fine.
+std::string parse(int argc, char* argv[], Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        // "--name VALUE" and "--name=VALUE" alike; nothing when the
+        // argument is not that option.
+        const auto value = [&](const std::string& name) -> std::optional<std::string> {
+            if (argument.starts_with(name + "="))
+                return argument.substr(name.size() + 1);
+            if (argument == name && i + 1 < argc)
+                return std::string(argv[++i]);
+            return std::nullopt;
+        };
+        if (const auto address = value("--listen")) {
+            options.listen = stiromat::sim::parseListenAddress(*address);
+            options.listenGiven = true;
+        } else if (const auto path = value("--course")) {
+            options.course = *path;
+        } else if (argument == "--pty") {
+            options.pty = true;
+        } else if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--listen" || argument == "--course") {
+            return argument + " needs a value";
+        } else {
+            return "unknown argument \"" + argument + "\"";
+        }
+    }
+    if (options.pty && options.listenGiven)
+        return "--pty and --listen cannot be used together";
+    return {};
+}
+
+// The same choice as the game's: the option, else STIROMAT_COURSE, else the
+// built-in course; a course that cannot be used is said and replaced.
+stiromat::sim::CourseChoice chooseCourse(std::string path) {
+    if (path.empty())
+        if (const char* variable = std::getenv("STIROMAT_COURSE"))
+            path = variable;
+    if (path.empty())
+        return {stiromat::sim::Course::makeDefault(), {}};
+    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(path);
+    if (!choice.problem.empty())
+        std::cerr << "brick-sim: " << choice.problem << "\n";
+    return choice;
+}
+
+// Without a display Qt would abort with little to go on.
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
+                                                    stiromat::sim::StreamServer& server) {
+    if (options.pty) {
+        stiromat::sim::PseudoTerminal terminal = stiromat::sim::openPseudoTerminal();
+        std::cout << terminal.device << std::endl;
+        return std::make_unique<stiromat::sim::PtyService>(std::move(terminal), server);
+    }
+    stiromat::sim::Listener listener = stiromat::sim::listenOn(options.listen);
+    std::cout << "Listening on " << listener.address << std::endl;
+    return std::make_unique<stiromat::sim::TcpService>(std::move(listener), server);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    Options options;
+    std::string problem;
+    try {
+        problem = parse(argc, argv, options);
+    } catch (const std::invalid_argument& bad) {
+        problem = bad.what();
+    }
+    if (!problem.empty()) {
+        std::cerr << "brick-sim: " << problem << "\n" << Usage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (!options.headless && !displayAvailable()) {
+        std::cerr << "brick-sim: no display for the course window; start it with --headless "
+                     "to serve without one\n";
+        return 1;
+    }
+    // A client that goes away mid-reply must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    stiromat::sim::CourseChoice choice = chooseCourse(options.course);
+    stiromat::sim::World world(std::move(choice.course), std::random_device()());
+    stiromat::sim::Simulator simulator(world);
+    stiromat::sim::StreamServer server(simulator, options.verbose);
+    try {
+        const auto service = openService(options, server);
+        if (options.headless)
+            stiromat::sim::serveHeadless(*service);
+        QApplication application(argc, argv);
+        world.setSoundHook([](int) { QApplication::beep(); });
+        return stiromat::sim::serveWithWindow(*service, world, simulator, choice.problem);
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "brick-sim: " << failure.what() << "\n";
+        return 1;
+    }
+}

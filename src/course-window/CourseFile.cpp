@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "course-window/CourseFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace stiromat::sim {
+
+namespace {
+
+// A course text is a few lines; anything bigger is not one.
+constexpr qint64 MaxTextBytes = 64 * 1024;
+
+struct Placement {
+    std::optional<Pose> start;
+    std::optional<Gate> finish;
+};
+
+// Reads the numbers after a keyword; the line must hold exactly these.
+template <std::size_t N> std::optional<std::array<double, N>> numbers(std::istringstream& line) {
+    std::array<double, N> values{};
+    for (double& value : values)
+        if (!(line >> value) || !std::isfinite(value))
+            return std::nullopt;
+    std::string extra;
+    if (line >> extra)
+        return std::nullopt;
+    return values;
+}
+
+Placement readPlacement(const QString& path, std::string& problem) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        problem = "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+        return {};
+    }
+    if (file.size() > MaxTextBytes) {
+        problem = path.toStdString() + " is too big to be a course text";
+        return {};
+    }
+    std::istringstream text(file.readAll().toStdString());
+    Placement placement;
+    std::string line;
+    for (int number = 1; std::getline(text, line); ++number) {
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword.starts_with('#'))
+            continue;
+        const std::string where = path.toStdString() + " line " + std::to_string(number);
+        if (keyword == "start") {
+            const auto v = numbers<3>(words);
+            if (!v) {
+                problem = where + ": start needs X Y HEADING";
+                return {};
+            }
+            placement.start = Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
+        } else if (keyword == "finish") {
+            const auto v = numbers<4>(words);
+            if (!v) {
+                problem = where + ": finish needs X Y WIDTH HEIGHT";
+                return {};
+            }
+            placement.finish = Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+        } else {
+            problem = where + ": unknown keyword " + keyword;
+            return {};
+        }
+    }
+    if (!placement.start || !placement.finish)
+        problem = path.toStdString() + " must give both start and finish";
+    return placement;
+}
+
+std::optional<CourseLayout> readFloor(const QString& path, std::string& problem) {
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!reader.canRead() || reader.format() != "png") {
+        problem = path.toStdString() + " is not a PNG image";
+        return std::nullopt;
+    }
+    if (size.width() > Course::MaxSide || size.height() > Course::MaxSide) {
+        problem = path.toStdString() + " is bigger than " + std::to_string(Course::MaxSide) +
+                  " pixels on a side";
+        return std::nullopt;
+    }
+    const QImage image = reader.read().convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull()) {
+        problem = "cannot read " + path.toStdString() + ": " + reader.errorString().toStdString();
+        return std::nullopt;
+    }
+    CourseLayout layout;
+    layout.width = image.width();
+    layout.height = image.height();
+    layout.floor.reserve(static_cast<std::size_t>(layout.width) * layout.height);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            layout.floor.push_back(static_cast<std::uint8_t>((row[x] * 100 + 127) / 255));
+    }
+    return layout;
+}
+
+} // namespace
+
+CourseChoice loadCourse(const std::string& path) {
+    QString base = QString::fromStdString(path);
+    if (base.endsWith(".png", Qt::CaseInsensitive) || base.endsWith(".txt", Qt::CaseInsensitive))
+        base.chop(4);
+    std::string problem;
+    std::optional<Course> course;
+    const Placement placement = readPlacement(base + ".txt", problem);
+    if (problem.empty()) {
+        std::optional<CourseLayout> layout = readFloor(base + ".png", problem);
+        if (layout) {
+            layout->start = *placement.start;
+            layout->finish = *placement.finish;
+            course = Course::fromLayout(std::move(*layout), problem);
+            if (!course)
+                problem = "course " + path + ": " + problem;
+        }
+    }
+    if (course)
+        return {std::move(*course), {}};
+    return {Course::makeDefault(), problem + "; driving the default course instead"};
+}
+
+} // namespace stiromat::sim

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "course-window/CourseWindow.h"
+
+#include "course-window/CourseView.h"
+#include "course-window/StickView.h"
+#include "sim/Simulator.h"
+#include "sim/World.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace stiromat::sim {
+
+namespace {
+
+QString outputText(int index, const Output& output) {
+    static const char* const names[] = {"A (right wheel)", "B (left wheel)", "C (lamp)"};
+    QString text = QString(names[index]) + ": " + (output.on ? "on" : "off");
+    if (index < 2)
+        text += output.forward ? ", forwards" : ", backwards";
+    return text;
+}
+
+} // namespace
+
+bool CourseWindow::BrickState::same(const BrickState& other) const {
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (outputs[i].on != other.outputs[i].on || outputs[i].forward != other.outputs[i].forward)
+            return false;
+    return linked == other.linked && polls == other.polls &&
+           watchdogStopped == other.watchdogStopped;
+}
+
+CourseWindow::CourseWindow(World& world, Clock clock, QWidget* parent)
+    : QWidget(parent), world_(world), clock_(std::move(clock)) {
+    setWindowTitle("Stiromat-Orn course");
+    setFocusPolicy(Qt::StrongFocus);
+
+    problem_ = new QLabel;
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet("color: #b00000");
+    problem_->hide();
+    courseView_ = new CourseView(world_);
+
+    auto* panel = new QVBoxLayout;
+    for (QLabel*& label : outputLabels_) {
+        label = new QLabel;
+        panel->addWidget(label);
+    }
+    pollLabel_ = new QLabel;
+    watchdogLabel_ = new QLabel;
+    panel->addWidget(pollLabel_);
+    panel->addWidget(watchdogLabel_);
+    panel->addStretch();
+    stickView_ = new StickView(stick_);
+    panel->addWidget(stickView_, 0, Qt::AlignHCenter);
+    auto* toStart = new QPushButton("Naar start");
+    toStart->setFocusPolicy(Qt::NoFocus);
+    connect(toStart, &QPushButton::clicked, this, [this] {
+        world_.placeAtStart();
+        frame();
+    });
+    panel->addWidget(toStart);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(courseView_, 1);
+    row->addLayout(panel);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(problem_);
+    column->addLayout(row, 1);
+
+    showBrickState(shownState_);
+    frameTimer_.setInterval(FrameInterval);
+    connect(&frameTimer_, &QTimer::timeout, this, &CourseWindow::frame);
+}
+
+CourseWindow::~CourseWindow() = default;
+
+void CourseWindow::setSimulator(Simulator* simulator) {
+    simulator_ = simulator;
+    frame();
+}
+
+void CourseWindow::setProblem(const QString& problem) {
+    problem_->setText(problem);
+    problem_->setVisible(!problem.isEmpty());
+}
+
+QString CourseWindow::statusText() const {
+    QStringList lines;
+    for (const QLabel* label : outputLabels_)
+        lines << label->text();
+    lines << pollLabel_->text() << watchdogLabel_->text();
+    return lines.join('\n');
+}
+
+void CourseWindow::frame() {
+    // The brick's own clock runs its watchdog, so time passes through it
+    // when a link is open.
+    if (simulator_)
+        simulator_->advanceTo(clock_());
+    else
+        world_.advanceTo(clock_());
+    bool changed = false;
+    if (world_.changes() != shownChanges_) {
+        shownChanges_ = world_.changes();
+        courseView_->update();
+        changed = true;
+    }
+    const BrickState state = brickState();
+    if (!state.same(shownState_)) {
+        showBrickState(state);
+        changed = true;
+    }
+    unchangedFrames_ = changed || world_.moving() ? 0 : unchangedFrames_ + 1;
+    const auto interval = unchangedFrames_ >= FramesBeforeRest ? RestingInterval : FrameInterval;
+    // Setting the interval restarts the timer, so only a new one is set.
+    if (frameTimer_.intervalAsDuration() != interval)
+        frameTimer_.setInterval(interval);
+}
+
+CourseWindow::BrickState CourseWindow::brickState() const {
+    BrickState state;
+    if (!simulator_)
+        return state;
+    state.linked = true;
+    state.outputs = simulator_->outputs();
+    for (int input = 0; input < 3; ++input)
+        state.polls[static_cast<std::size_t>(input)] = simulator_->lastPoll(input);
+    state.watchdogStopped = simulator_->watchdogStopped();
+    return state;
+}
+
+void CourseWindow::showBrickState(const BrickState& state) {
+    shownState_ = state;
+    for (int i = 0; i < 3; ++i)
+        outputLabels_[static_cast<std::size_t>(i)]->setText(
+            outputText(i, state.outputs[static_cast<std::size_t>(i)]));
+    if (!state.linked) {
+        pollLabel_->setText("No link to the brick");
+        watchdogLabel_->clear();
+        return;
+    }
+    pollLabel_->setText(QString("Last polls: 0: %1  1: %2  2: %3")
+                            .arg(state.polls[0])
+                            .arg(state.polls[1])
+                            .arg(state.polls[2]));
+    watchdogLabel_->setText(state.watchdogStopped ? "Watchdog stopped the motors"
+                                                  : "Watchdog: running");
+}
+
+void CourseWindow::showEvent(QShowEvent*) {
+    frame();
+    frameTimer_.start();
+}
+
+void CourseWindow::hideEvent(QHideEvent*) {
+    // A closed window leaves the stick at rest and costs nothing.
+    frameTimer_.stop();
+    stick_.releaseAll();
+    stickView_->update();
+}
+
+void CourseWindow::focusOutEvent(QFocusEvent*) {
+    // A key let go in another window never reaches this one.
+    stick_.releaseAll();
+    stickView_->update();
+}
+
+bool CourseWindow::arrowKey(QKeyEvent* event, bool down) {
+    OnScreenStick::Key key{};
+    switch (event->key()) {
+    case Qt::Key_Left:
+        key = OnScreenStick::Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = OnScreenStick::Key::Right;
+        break;
+    case Qt::Key_Up:
+        key = OnScreenStick::Key::Up;
+        break;
+    case Qt::Key_Down:
+        key = OnScreenStick::Key::Down;
+        break;
+    default:
+        return false;
+    }
+    if (!event->isAutoRepeat()) {
+        stick_.setKey(key, down);
+        stickView_->update();
+    }
+    return true;
+}
+
+void CourseWindow::keyPressEvent(QKeyEvent* event) {
+    if (!arrowKey(event, true))
+        QWidget::keyPressEvent(event);
+}
+
+void CourseWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!arrowKey(event, false))
+        QWidget::keyReleaseEvent(event);
+}
+
+} // namespace stiromat::sim

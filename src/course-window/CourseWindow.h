@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sim/BrickModel.h"
+#include "sim/OnScreenStick.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+
+namespace stiromat::sim {
+
+class CourseView;
+class Simulator;
+class StickView;
+class World;
+
+// The simulated brick's own window: the course with the model on it, each
+// output's state, the last poll readings, whether the watchdog stopped the
+// model, and the on-screen stick. About thirty times a second it lets the
+// brick's time pass and redraws only what changed; hidden, it does nothing.
+class CourseWindow : public QWidget {
+public:
+    using Clock = std::function<std::chrono::milliseconds()>;
+    static constexpr std::chrono::milliseconds FrameInterval{33};
+    // After a second without change the window looks less often, until
+    // something moves again.
+    static constexpr std::chrono::milliseconds RestingInterval{200};
+    static constexpr int FramesBeforeRest = 30;
+
+    CourseWindow(World& world, Clock clock, QWidget* parent = nullptr);
+    ~CourseWindow() override;
+
+    // The brick whose outputs and polls show, or none while no link is open.
+    void setSimulator(Simulator* simulator);
+    // A problem with the course the player chose, shown above the course.
+    void setProblem(const QString& problem);
+
+    OnScreenStick& stick() { return stick_; }
+    CourseView& courseView() { return *courseView_; }
+    QString statusText() const;
+
+    // One frame: the brick's time moves on and what changed is redrawn.
+    void frame();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // What the panel shows, to tell whether it has to be written again.
+    struct BrickState {
+        bool linked = false;
+        Outputs outputs{};
+        std::array<std::int32_t, 3> polls{};
+        bool watchdogStopped = false;
+        bool same(const BrickState& other) const;
+    };
+    BrickState brickState() const;
+    void showBrickState(const BrickState& state);
+    bool arrowKey(QKeyEvent* event, bool down);
+
+    World& world_;
+    Clock clock_;
+    Simulator* simulator_ = nullptr;
+    OnScreenStick stick_;
+    CourseView* courseView_ = nullptr;
+    StickView* stickView_ = nullptr;
+    QLabel* problem_ = nullptr;
+    std::array<QLabel*, 3> outputLabels_{};
+    QLabel* pollLabel_ = nullptr;
+    QLabel* watchdogLabel_ = nullptr;
+    QTimer frameTimer_;
+    std::uint64_t shownChanges_ = 0;
+    int unchangedFrames_ = 0;
+    BrickState shownState_;
+};
+
+} // namespace stiromat::sim

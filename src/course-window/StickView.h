@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+namespace stiromat::sim {
+
+class OnScreenStick;
+
+// The on-screen stick's face: a ring with the knob where the stick stands;
+// dragging the knob moves the stick and letting go returns it. The arrow
+// keys reach the stick through the course window.
+class StickView : public QWidget {
+public:
+    explicit StickView(OnScreenStick& stick, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {140, 140}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void dragTo(QPointF position);
+    double travel() const;
+
+    OnScreenStick& stick_;
+};
+
+} // namespace stiromat::sim

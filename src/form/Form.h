@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/WindowState.h"
+#include "brick/BrickCheck.h"
+#include "brick/StartUp.h"
+#include "controls/Controls.h"
+#include "controls/FormContext.h"
+#include "controls/StatusLine.h"
+#include "run/CourseSensors.h"
+#include "run/DriveTick.h"
+#include "run/RunControl.h"
+
+#include <functional>
+#include <memory>
+
+namespace stiromat {
+
+class ClockInterface;
+class HelpInterface;
+class JoystickInterface;
+class MessageBoxInterface;
+
+// The platform services the window's routines reach through interfaces.
+struct FormServices {
+    std::function<std::unique_ptr<tarn>()> makeBrickLink;
+    MessageBoxInterface& messageBox;
+    HelpInterface& help;
+    ClockInterface& clock;
+    JoystickInterface& joystick;
+};
+
+// The window without its widgets: the window state, the controls' contents
+// and one entry point for each event the window handles. A view forwards
+// events here and shows what Controls announces.
+class Form {
+public:
+    explicit Form(FormServices services);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Fails when the library object cannot be made; the program cannot go on.
+    void Load();
+    void Activate();
+    void Terminate();
+
+    void clickStart();
+    void clickText6();
+    void clickTest();
+    void clickHelp();
+    void timer();
+
+    // The player's typing reaches the core only through here.
+    void typed(Control control, std::string text);
+
+    Controls& controls() { return controls_; }
+    WindowState& state() { return state_; }
+
+private:
+    FormServices services_;
+    WindowState state_;
+    Controls controls_;
+    StatusLine status_;
+    FormContext context_;
+    BrickCheck brickCheck_;
+    StartUp startUp_;
+    RunControl run_;
+    CourseSensors sensors_;
+    DriveTick driveTick_;
+    bool inTick_ = false;
+};
+
+} // namespace stiromat

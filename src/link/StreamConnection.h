@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/ByteStream.h"
+#include "link/Connection.h"
+#include "protocol/ReplyParser.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace stiromat::link {
+
+// The bounds of waiting on a peer. Tests shorten them; the game keeps these.
+struct LinkTimings {
+    std::chrono::milliseconds reply{250};
+    // A request's wait after a timeout, until the peer answers again.
+    std::chrono::milliseconds fastFail{50};
+    std::chrono::milliseconds open{250};
+    // The least time between two tries at reopening a link that is down.
+    std::chrono::milliseconds reopen{1000};
+};
+
+// A link to a brick over a byte stream: greets the peer, numbers the
+// requests, matches replies to them, bounds every wait, and when the stream
+// drops stands down and reopens it at a later operation, at most once per
+// reopen interval. Reaching the bytes is the ByteStream's; port names and
+// command-text checks are the library's.
+class StreamConnection : public Connection {
+public:
+    StreamConnection(std::unique_ptr<ByteStream> stream, std::string portName,
+                     LinkTimings timings = {});
+    ~StreamConnection() override;
+
+    void open() override;
+    std::int32_t queryValue(std::int32_t item) override;
+    void selectBrickKind(std::int16_t kind) override;
+    std::int32_t sendCommand(std::int32_t first, std::int32_t second,
+                             const std::string& commandText) override;
+
+    bool isUp() const { return up_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void openStream();
+    void greet();
+    void ensureUp();
+    void goDown();
+    std::int32_t exchange(std::string_view verb, const std::string& arguments);
+    void dropEarlierLines();
+    std::int32_t awaitReply(std::uint16_t seq, Clock::time_point deadline);
+
+    std::unique_ptr<ByteStream> stream_;
+    std::string portName_;
+    LinkTimings timings_;
+    protocol::ReplyParser parser_;
+    std::uint16_t seq_ = 0;
+    bool up_ = false;
+    bool silent_ = false;
+    Clock::time_point lastTry_{};
+};
+
+} // namespace stiromat::link

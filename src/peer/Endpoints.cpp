@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "peer/Endpoints.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace stiromat::sim {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+std::string describe(const sockaddr_storage& address) {
+    char host[NI_MAXHOST] = {};
+    char port[NI_MAXSERV] = {};
+    getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, host, sizeof host,
+                port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV);
+    const bool ipv6 = address.ss_family == AF_INET6;
+    return (ipv6 ? "[" + std::string(host) + "]" : std::string(host)) + ":" + port;
+}
+
+} // namespace
+
+ListenAddress parseListenAddress(const std::string& where) {
+    const auto colon = where.rfind(':');
+    std::string host = colon == std::string::npos ? "127.0.0.1" : where.substr(0, colon);
+    const std::string port = colon == std::string::npos ? where : where.substr(colon + 1);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    if (host.empty() || host == "[]")
+        throw std::invalid_argument("no host in the listen address \"" + where + "\"");
+    // Checked here since the resolver would wrap a port past 65535 and
+    // read an empty one as 0, silently listening somewhere else.
+    const bool digits =
+        !port.empty() && port.size() <= 5 &&
+        std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoul(port) > 65535)
+        throw std::invalid_argument("the port in the listen address \"" + where +
+                                    "\" is not a number from 0 to 65535");
+    return {host, static_cast<std::uint16_t>(std::stoul(port))};
+}
+
+Listener listenOn(const ListenAddress& where) {
+    const std::string port = std::to_string(where.port);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (const int error = getaddrinfo(where.host.c_str(), port.c_str(), &hints, &found); error != 0)
+        throw std::runtime_error("cannot listen on " + where.host + ":" + port + ": " +
+                                 gai_strerror(error));
+
+    const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        freeaddrinfo(found);
+        fail("socket");
+    }
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    const bool bound = ::bind(fd, found->ai_addr, found->ai_addrlen) == 0;
+    freeaddrinfo(found);
+    if (!bound || ::listen(fd, 4) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        fail("cannot listen on " + where.host + ":" + port);
+    }
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return {fd, describe(address)};
+}
+
+PseudoTerminal openPseudoTerminal() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        fail("posix_openpt");
+    termios settings{};
+    char device[256] = {};
+    const auto broken = [&] {
+        if (grantpt(master) != 0 || unlockpt(master) != 0)
+            return true;
+        if (const int error = ptsname_r(master, device, sizeof device); error != 0) {
+            errno = error;
+            return true;
+        }
+        if (tcgetattr(master, &settings) != 0)
+            return true;
+        // Raw: no echo, no line editing, no CR/LF translation, bytes as
+        // they come.
+        cfmakeraw(&settings);
+        return tcsetattr(master, TCSANOW, &settings) != 0;
+    };
+    if (broken()) {
+        const int error = errno;
+        ::close(master);
+        errno = error;
+        fail("pseudo-terminal");
+    }
+    return {master, device};
+}
+
+} // namespace stiromat::sim

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "peer/Service.h"
+
+namespace stiromat::sim {
+
+// Serves without a window and without Qt: a plain poll loop on the
+// service's descriptor that gives it an idle step about every
+// StreamServer::IdleStep. It only returns when the program is ended.
+[[noreturn]] void serveHeadless(Service& service);
+
+} // namespace stiromat::sim

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "peer/Endpoints.h"
+#include "peer/Service.h"
+#include "peer/StreamServer.h"
+
+namespace stiromat::sim {
+
+// brick-sim on a pseudo-terminal. While no client has the device open the
+// master side reads as hung up, and waiting on it would wake the loop
+// without end; so it is only watched while a client is there, and each idle
+// step looks whether one has come.
+class PtyService : public Service {
+public:
+    PtyService(PseudoTerminal terminal, StreamServer& server);
+    ~PtyService() override;
+    PtyService(const PtyService&) = delete;
+    PtyService& operator=(const PtyService&) = delete;
+
+    int watched() const override;
+    void readable() override;
+    void idle() override;
+
+private:
+    PseudoTerminal terminal_;
+    StreamServer& server_;
+    bool clientThere_ = false;
+};
+
+} // namespace stiromat::sim

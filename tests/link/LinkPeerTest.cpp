@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The stream backends against a scripted peer, over loopback TCP and over a
+// pseudo-terminal: the bytes of each request, every form of reply, broken
+// replies, silence, a dropped stream and a peer that comes back.
+
+#include "support/ScriptedPeer.h"
+
+#include "base/Failure.h"
+#include "link/BrickLibraryFactory.h"
+#include "link/LinkFailure.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace stiromat::link {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ScriptedPeer;
+using Clock = std::chrono::steady_clock;
+
+// Bounds generous enough for a loaded machine wherever nothing is meant to
+// time out.
+constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 300ms};
+
+struct Outcome {
+    std::optional<std::int32_t> value;
+    std::int32_t code = 0;
+    std::string description;
+    std::string helpFile;
+};
+
+Outcome attempt(const std::function<std::int32_t()>& operation) {
+    try {
+        return {operation(), 0, {}, {}};
+    } catch (const Failure& failure) {
+        return {std::nullopt, failure.code(), failure.description(), failure.helpFile()};
+    }
+}
+
+std::int32_t command(tarn& library, std::string text, std::int32_t first = 2,
+                     std::int32_t second = 0) {
+    return library.SendCommand(text, first, second, OptionalValue::Omitted);
+}
+
+void greet(ScriptedPeer& peer) {
+    peer.accept();
+    peer.expect("1 hello 1");
+    peer.send("1 ok 1\n");
+}
+
+std::string mediumName(ScriptedPeer::Medium medium) {
+    return medium == ScriptedPeer::Medium::Tcp ? "Tcp" : "Pty";
+}
+
+// --- Each request kind travels as its exact line. ---
+
+struct RequestCase {
+    const char* name;
+    std::function<std::int32_t(tarn&)> operation;
+    const char* line;
+};
+
+const std::vector<RequestCase> requestCases = {
+    {"value", [](tarn& l) { return l.QueryValue(6); }, "2 value 6"},
+    {"negativeValue", [](tarn& l) { return l.QueryValue(-1); }, "2 value -1"},
+    {"kind",
+     [](tarn& l) {
+         l.SelectBrickKind(5);
+         return 0;
+     },
+     "2 kind 5"},
+    {"cmd", [](tarn& l) { return command(l, "sent 0,1"); }, "2 cmd 2 0 sent 0,1"},
+    {"cmdSound", [](tarn& l) { return command(l, "sound 3", 0, 0); }, "2 cmd 0 0 sound 3"},
+    {"cmdTextVerbatim", [](tarn& l) { return command(l, "poll  9,2 "); }, "2 cmd 2 0 poll  9,2 "},
+};
+
+class RequestBytes : public testing::TestWithParam<std::tuple<ScriptedPeer::Medium, RequestCase>> {
+};
+
+TEST_P(RequestBytes, TravelsAsItsExactLine) {
+    const auto& [medium, request] = GetParam();
+    ScriptedPeer peer(medium);
+    peer.start([&](ScriptedPeer& p) {
+        greet(p);
+        p.expect(request.line);
+        p.send("2 ok\n");
+    });
+    auto library = makeBrickLibraryWith(Patient);
+    library->OpenLink(peer.portName());
+    const Outcome outcome = attempt([&] { return request.operation(*library); });
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+    EXPECT_EQ(outcome.description, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, RequestBytes,
+                         testing::Combine(testing::Values(ScriptedPeer::Medium::Tcp,
+                                                          ScriptedPeer::Medium::Pty),
+                                          testing::ValuesIn(requestCases)),
+                         [](const auto& instance) {
+                             return mediumName(std::get<0>(instance.param)) + "_" +
+                                    std::get<1>(instance.param).name;
+                         });
+
+// --- Every form of reply, whole or in pieces, good or broken. ---
+
+struct ReplyCase {
+    const char* name;
+    std::vector<std::string> chunks;
+    Outcome expected;
+    // Whether the stream can carry a further request afterwards.
+    bool streamSurvives = true;
+};
+
+const std::string longText(180, 'x');
+constexpr auto Peer = static_cast<std::int32_t>(0x80040300u);
+
+const std::vector<ReplyCase> replyCases = {
+    {"okWithoutValue", {"2 ok\n"}, {0, 0, "", ""}},
+    {"okWithValue", {"2 ok 42\n"}, {42, 0, "", ""}},
+    {"okSmallest", {"2 ok -2147483648\n"}, {INT32_MIN, 0, "", ""}},
+    {"crBeforeLf", {"2 ok 7\r\n"}, {7, 0, "", ""}},
+    {"errEmptyDescription", {"2 err -2147220736\n"}, {std::nullopt, Peer, "", "Tarn.hlp"}},
+    {"errBlankDescription", {"2 err 17 \n"}, {std::nullopt, 17, "", "Tarn.hlp"}},
+    {"errLongDescription", {"2 err 5 " + longText + "\n"}, {std::nullopt, 5, longText, "Tarn.hlp"}},
+    {"commentFirst", {"# warming up\n", "2 ok 3\n"}, {3, 0, "", ""}},
+    {"splitOverReads", {"2 o", "k 4", "2", "\n"}, {42, 0, "", ""}},
+    {"lateAndCurrentInOneRead", {"1 ok 9\n# note\n2 ok 8\n"}, {8, 0, "", ""}},
+    {"overlongLine",
+     {"2 ok " + std::string(150, '1'), std::string(150, '2') + "\n"},
+     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
+    {"valueOutside32Bits",
+     {"2 ok 2147483648\n"},
+     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
+    {"codeOutside32Bits",
+     {"2 err -2147483649 no\n"},
+     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
+    {"garbageBytes",
+     {std::string("\x01\xff\xfe\x00zz\n", 7)},
+     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
+    {"unknownWord",
+     {"2 yes 1\n"},
+     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
+    {"closedMidReply",
+     {"2 ok 4"},
+     {std::nullopt, LinkError::LinkLost, "Link lost", "Tarn.hlp"},
+     false},
+};
+
+class Replies : public testing::TestWithParam<std::tuple<ScriptedPeer::Medium, ReplyCase>> {};
+
+TEST_P(Replies, AreReadAsTheProtocolSays) {
+    const auto& [medium, reply] = GetParam();
+    ScriptedPeer peer(medium);
+    peer.start([&](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 cmd 2 0 poll 9,1");
+        for (const std::string& chunk : reply.chunks) {
+            p.send(chunk);
+            std::this_thread::sleep_for(20ms);
+        }
+        if (!reply.streamSurvives) {
+            p.hangUp();
+            return;
+        }
+        p.expect("3 value 3");
+        p.send("3 ok 1\n");
+    });
+    auto library = makeBrickLibraryWith(Patient);
+    library->OpenLink(peer.portName());
+    const Outcome outcome = attempt([&] { return command(*library, "poll 9,1"); });
+    EXPECT_EQ(outcome.value, reply.expected.value);
+    EXPECT_EQ(outcome.code, reply.expected.code);
+    EXPECT_EQ(outcome.description, reply.expected.description);
+    EXPECT_EQ(outcome.helpFile, reply.expected.helpFile);
+
+    const Outcome after = attempt([&] { return library->QueryValue(3); });
+    if (reply.streamSurvives)
+        EXPECT_EQ(after.value, 1);
+    else
+        EXPECT_EQ(after.code, LinkError::LinkLost);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, Replies,
+                         testing::Combine(testing::Values(ScriptedPeer::Medium::Tcp,
+                                                          ScriptedPeer::Medium::Pty),
+                                          testing::ValuesIn(replyCases)),
+                         [](const auto& instance) {
+                             return mediumName(std::get<0>(instance.param)) + "_" +
+                                    std::get<1>(instance.param).name;
+                         });
+
+// --- Timing and link states. ---
+
+class LinkOver : public testing::TestWithParam<ScriptedPeer::Medium> {};
+
+TEST_P(LinkOver, DropsALateReplyAfterATimeout) {
+    ScriptedPeer peer(GetParam());
+    peer.start([](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 value 6");
+        // The next request shows that the first one has timed out.
+        p.expect("3 value 3");
+        p.send("2 ok 6\n3 ok 1\n");
+    });
+    auto library = makeBrickLibraryWith({300ms, 2000ms, 2000ms, 1000ms});
+    library->OpenLink(peer.portName());
+    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::NotResponding);
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_P(LinkOver, ASilentPeerCostsATickWellUnderASecond) {
+    ScriptedPeer peer(GetParam());
+    peer.start([](ScriptedPeer& p) {
+        greet(p);
+        for (int i = 0; i < 6; ++i)
+            p.readLine();
+    });
+    auto library = makeBrickLibrary();
+    library->OpenLink(peer.portName());
+    const std::vector<std::string> tick = {"dir 2,3",     "out 1,4",  "out 2,3",
+                                           "setv 31,2,1", "poll 9,2", "poll 9,1"};
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < tick.size(); ++i) {
+        const auto before = Clock::now();
+        EXPECT_EQ(attempt([&] { return command(*library, tick[i]); }).code,
+                  LinkError::NotResponding);
+        const auto waited = Clock::now() - before;
+        EXPECT_GE(waited, i == 0 ? 240ms : 45ms) << tick[i];
+        EXPECT_LT(waited, i == 0 ? 600ms : 250ms) << tick[i];
+    }
+    EXPECT_LT(Clock::now() - start, 1000ms);
+    peer.waitDone();
+}
+
+TEST_P(LinkOver, ReopensWhenThePeerComesBack) {
+    ScriptedPeer peer(GetParam());
+    peer.start([](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 value 6");
+        p.send("2 ok 6\n");
+        // Gone while a request waits for its answer.
+        p.expect("3 value 3");
+        p.hangUp();
+        p.accept();
+        p.expect("1 hello 1");
+        p.send("1 ok 1\n");
+        p.expect("2 value 3");
+        p.send("2 ok 1\n");
+    });
+    // The reopen interval counts from opening; it outlasts the steps before
+    // the drop even on a loaded machine.
+    auto library = makeBrickLibraryWith({2000ms, 2000ms, 2000ms, 1500ms});
+    library->OpenLink(peer.portName());
+    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).value, 6);
+    const auto lost = attempt([&] { return library->QueryValue(3); });
+    EXPECT_EQ(lost.code, LinkError::LinkLost);
+    EXPECT_EQ(lost.helpFile, "Tarn.hlp");
+
+    // Within the reopen interval the link fails at once, without traffic.
+    const auto before = Clock::now();
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).code, LinkError::LinkLost);
+    EXPECT_LT(Clock::now() - before, 100ms);
+
+    std::this_thread::sleep_for(1600ms);
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkOver,
+                         testing::Values(ScriptedPeer::Medium::Tcp, ScriptedPeer::Medium::Pty),
+                         [](const auto& instance) { return mediumName(instance.param); });
+
+// --- Opening. ---
+
+TEST(LinkOpening, NamesThePortAndTheReasonWhenItCannotOpen) {
+    std::string refused;
+    {
+        ScriptedPeer gone(ScriptedPeer::Medium::Tcp);
+        refused = gone.portName();
+    }
+
+    for (const std::string& port : {std::string("serial:/nonexistent/brick"), refused}) {
+        auto library = makeBrickLibraryWith(Patient);
+        const Outcome outcome = attempt([&] {
+            library->OpenLink(port);
+            return 0;
+        });
+        EXPECT_EQ(outcome.code, LinkError::CannotOpen) << port;
+        EXPECT_TRUE(outcome.description.starts_with("Cannot open " + port + ": "))
+            << outcome.description;
+        EXPECT_GT(outcome.description.size(), ("Cannot open " + port + ": ").size());
+        EXPECT_EQ(outcome.helpFile, "Tarn.hlp");
+        // Down, not closed: the status item is no longer answered locally.
+        EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).code, LinkError::LinkLost);
+    }
+}
+
+} // namespace
+} // namespace stiromat::link
+
+namespace stiromat::link {
+namespace {
+
+TEST(LinkByName, AHostNameReachesAPeerOnTheIpv4Loopback) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Tcp);
+    peer.start([](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 value 3");
+        p.send("2 ok 1\n");
+    });
+    std::string port = peer.portName();
+    port.replace(port.find("127.0.0.1"), 9, "localhost");
+    auto library = makeBrickLibraryWith(Patient);
+    library->OpenLink(port);
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace stiromat::link

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brick-sim's side of the protocol: the reply to each kind of request line,
+// and serving a stream step by step until it closes.
+
+#include "peer/PeerSession.h"
+#include "peer/StreamServer.h"
+#include "sim/Simulator.h"
+#include "support/FixedReadingModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace stiromat::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Exchange {
+    std::string request;
+    std::string reply;
+};
+
+class Requests : public testing::TestWithParam<Exchange> {};
+
+TEST_P(Requests, GetTheirReply) {
+    test::FixedReadingModel model;
+    Simulator brick(model);
+    PeerSession session(brick);
+    EXPECT_EQ(session.answer(GetParam().request, 1000ms), GetParam().reply);
+}
+
+const std::string Reject = std::to_string(Simulator::RejectCode);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Requests,
+    testing::Values(Exchange{"1 hello 1", "1 ok 1\n"}, Exchange{"1 hello 2", "1 ok 1\n"},
+                    Exchange{"2 value 6", "2 ok 6\n"}, Exchange{"3 value 3", "3 ok 1\n"},
+                    Exchange{"65535 value 3", "65535 ok 1\n"},
+                    Exchange{"3 value 4", "3 err " + Reject + " unknown item 4\n"},
+                    Exchange{"4 kind 5", "4 ok 0\n"},
+                    Exchange{"5 kind 70000", "5 err " + Reject + " bad argument\n"},
+                    Exchange{"6 cmd 2 0 out 2,1", "6 ok 0\n"},
+                    Exchange{"7 cmd 2 0 poll 9,1", "7 ok 60\n"},
+                    Exchange{"8 cmd 0 0 sound 3", "8 ok 0\n"},
+                    Exchange{"9 cmd 2 0 out 2,9", "9 err " + Reject + " bad output mask\n"},
+                    Exchange{"10 cmd 2 0", "10 err " + Reject + " bad argument\n"},
+                    Exchange{"11 cmd x 0 sound 3", "11 err " + Reject + " bad argument\n"},
+                    Exchange{"12 frob 1", "12 err " + Reject + " unknown request\n"},
+                    Exchange{"13 value", "13 err " + Reject + " bad argument\n"},
+                    Exchange{"0 value 3", "# bad request line dropped\n"},
+                    Exchange{"value 3", "# bad request line dropped\n"},
+                    Exchange{"", "# bad request line dropped\n"}));
+
+// A stream server on one end of a socket pair, the test on the other; the
+// test gives the server its turn, as an event loop would.
+struct Served {
+    test::FixedReadingModel model;
+    Simulator brick{model};
+    StreamServer server{brick, false};
+    int ends[2] = {-1, -1};
+
+    Served() {
+        // The server's end does not block, as brick-sim's streams do not.
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
+        ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+        server.begin();
+    }
+    ~Served() {
+        for (const int end : ends)
+            if (end >= 0)
+                ::close(end);
+    }
+    void send(const std::string& bytes) {
+        EXPECT_EQ(::write(ends[0], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        EXPECT_TRUE(server.readable(ends[1]));
+    }
+    std::string ask(const std::string& bytes) {
+        send(bytes);
+        std::string reply;
+        char buffer[512];
+        while (reply.empty() || reply.back() != '\n') {
+            const ssize_t count = ::read(ends[0], buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            reply.append(buffer, static_cast<std::size_t>(count));
+        }
+        return reply;
+    }
+};
+
+TEST(StreamServer, AnswersLinesHoweverTheyArriveAndDropsOverlongOnes) {
+    Served served;
+    EXPECT_EQ(served.ask("1 hello 1\r\n"), "1 ok 1\n");
+    EXPECT_EQ(served.ask(std::string(300, 'x') + "\n"), "# overlong line dropped\n");
+    served.send("2 val");
+    EXPECT_EQ(served.ask("ue 6\n"), "2 ok 6\n");
+}
+
+TEST(StreamServer, StopsTheOutputsWhenTheStreamCloses) {
+    Served served;
+    EXPECT_EQ(served.ask("1 cmd 2 0 out 2,3\n"), "1 ok 0\n");
+    EXPECT_TRUE(served.brick.outputs()[0].on);
+    ::close(served.ends[0]);
+    served.ends[0] = -1;
+    EXPECT_FALSE(served.server.readable(served.ends[1]));
+    EXPECT_FALSE(served.brick.outputs()[0].on);
+    EXPECT_FALSE(served.brick.outputs()[1].on);
+}
+
+TEST(StreamServer, StopsTheOutputsWhenRequestsStopComing) {
+    Served served;
+    EXPECT_EQ(served.ask("1 cmd 2 0 out 2,1\n"), "1 ok 0\n");
+    std::this_thread::sleep_for(1500ms);
+    served.server.idle();
+    EXPECT_TRUE(served.brick.watchdogStopped());
+    EXPECT_FALSE(served.brick.outputs()[0].on);
+}
+
+TEST(StreamServer, EndsAStreamWhosePeerStopsReading) {
+    Served served;
+    // Requests keep coming but no reply is ever read: once the socket's
+    // buffers are full the reply cannot go, and the stream is given up.
+    const std::string request = "1 value 3\n";
+    std::string burst;
+    while (burst.size() < 4000)
+        burst += request;
+    ::fcntl(served.ends[0], F_SETFL, O_NONBLOCK);
+    bool open = true;
+    for (int round = 0; round < 10000 && open; ++round) {
+        if (::write(served.ends[0], burst.data(), burst.size()) < 0) {
+            EXPECT_EQ(errno, EAGAIN);
+        }
+        open = served.server.readable(served.ends[1]);
+    }
+    EXPECT_FALSE(open);
+}
+
+} // namespace
+} // namespace stiromat::sim

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// brick-sim on TCP, driven step by step: a listener that cannot accept for
+// want of descriptors is left alone until the next idle step, so that no
+// loop spins on it.
+
+#include "peer/TcpService.h"
+#include "peer/Endpoints.h"
+#include "peer/StreamServer.h"
+#include "sim/Simulator.h"
+#include "support/FixedReadingModel.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace stiromat::sim {
+namespace {
+
+// Lowers the limit on open descriptors to those open now, for one scope.
+class NoFreeDescriptors {
+public:
+    NoFreeDescriptors() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        // dup takes the lowest free number, so every lower one is in use.
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        applied_ = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
+    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
+    bool applied() const { return applied_; }
+
+private:
+    rlimit saved_{};
+    bool applied_ = false;
+};
+
+TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
+    test::FixedReadingModel model;
+    Simulator brick(model);
+    StreamServer server(brick, false);
+    const Listener listener = listenOn({"127.0.0.1", 0});
+    const int listenerFd = listener.fd;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listenerFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    TcpService service(listener, server);
+    EXPECT_EQ(service.watched(), listenerFd);
+
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
+    {
+        NoFreeDescriptors limit;
+        ASSERT_TRUE(limit.applied());
+        service.readable();
+        EXPECT_EQ(service.watched(), -1);
+        service.idle();
+        EXPECT_EQ(service.watched(), listenerFd);
+    }
+    // With descriptors to spare the waiting client is taken.
+    service.readable();
+    EXPECT_NE(service.watched(), listenerFd);
+    EXPECT_GE(service.watched(), 0);
+    ::close(client);
+}
+
+} // namespace
+} // namespace stiromat::sim
