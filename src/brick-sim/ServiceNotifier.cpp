@@ -5,6 +5,8 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 namespace stiromat::sim {
 
 ServiceNotifier::ServiceNotifier(Service& service, QObject* parent)
@@ -19,23 +21,28 @@ ServiceNotifier::ServiceNotifier(Service& service, QObject* parent)
 }
 
 void ServiceNotifier::follow() {
-    const int fd = service_.watched();
-    if (notifier_ && notifier_->socket() == fd)
-        return;
-    if (notifier_) {
+    const std::vector<int> fds = service_.watched();
+    for (auto it = notifiers_.begin(); it != notifiers_.end();) {
+        if (std::find(fds.begin(), fds.end(), it->first) != fds.end()) {
+            ++it;
+            continue;
+        }
         // The old descriptor may already be closed, and this may run inside
         // the notifier's own signal: switch it off now, delete it later.
-        notifier_->setEnabled(false);
-        notifier_->deleteLater();
-        notifier_ = nullptr;
+        it->second->setEnabled(false);
+        it->second->deleteLater();
+        it = notifiers_.erase(it);
     }
-    if (fd < 0)
-        return;
-    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] {
-        service_.readable();
-        follow();
-    });
+    for (const int fd : fds) {
+        if (notifiers_.contains(fd))
+            continue;
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] {
+            service_.readable(fd);
+            follow();
+        });
+        notifiers_.emplace(fd, notifier);
+    }
 }
 
 } // namespace stiromat::sim

@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QTimer>
 
+#include <map>
+
 class QSocketNotifier;
 
 namespace stiromat::sim {
 
 // Drives a service from the Qt event loop instead of a poll loop: a socket
-// notifier on whichever descriptor the service watches, and a timer for its
+// notifier on each descriptor the service watches, and a timer for its
 // idle steps. Serving thus shares the one thread with the course window,
 // and the brick and its world are never touched from another.
 class ServiceNotifier : public QObject {
@@ -19,12 +21,12 @@ public:
     explicit ServiceNotifier(Service& service, QObject* parent = nullptr);
 
 private:
-    // Moves the notifier to the descriptor the service watches now.
+    // Moves the notifiers to the descriptors the service watches now.
     void follow();
 
     Service& service_;
     QTimer idleTimer_;
-    QSocketNotifier* notifier_ = nullptr;
+    std::map<int, QSocketNotifier*> notifiers_;
 };
 
 } // namespace stiromat::sim

@@ -106,13 +106,17 @@ bool displayAvailable() {
 }
 
 std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
-                                                    stiromat::sim::StreamServer& server) {
+                                                    stiromat::sim::StreamPeer& server) {
     if (options.pty) {
         stiromat::sim::PseudoTerminal terminal = stiromat::sim::openPseudoTerminal();
         std::cout << terminal.device << std::endl;
         return std::make_unique<stiromat::sim::PtyService>(std::move(terminal), server);
     }
     stiromat::sim::Listener listener = stiromat::sim::listenOn(options.listen);
+    if (!listener.loopback)
+        std::cerr << "brick-sim: warning: listening on " << listener.address
+                  << ", which is not loopback: anyone who can reach that address can drive the "
+                     "model\n";
     std::cout << "Listening on " << listener.address << std::endl;
     return std::make_unique<stiromat::sim::TcpService>(std::move(listener), server);
 }

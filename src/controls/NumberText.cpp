@@ -30,6 +30,15 @@ template <typename Number> std::string shortest(Number value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// Rounds, halves to even; an overflow outside -32768..32767 that shows the
+// value as shown says.
+std::int16_t roundToInt16(double value, const std::string& shown) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        throw Failure(FailureCode::Overflow, "Overflow: " + shown + " lies outside -32768..32767");
+    return static_cast<std::int16_t>(rounded);
+}
+
 } // namespace
 
 double leadingNumber(const std::string& text) {
@@ -67,15 +76,13 @@ double localeToDouble(const std::string& text) {
 }
 
 std::int16_t localeToInt16(const std::string& text) {
-    return roundToInt16(localeToDouble(text));
+    // The user's own text, as typed: its value written back could read
+    // differently ("1e20", or digits past a double's precision).
+    return roundToInt16(localeToDouble(text), "\"" + text + "\"");
 }
 
 std::int16_t roundToInt16(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0))
-        throw Failure(FailureCode::Overflow,
-                      "Overflow: " + shortestText(value) + " lies outside -32768..32767");
-    return static_cast<std::int16_t>(rounded);
+    return roundToInt16(value, shortestText(value));
 }
 
 std::string shortestText(double value) {

@@ -24,8 +24,12 @@ void BrickLibrary::QueryDefaultPort(std::string& portName) {
 void BrickLibrary::OpenLink(std::string portName) {
     CloseLink();
     const auto name = PortName::parse(portName);
-    if (!name)
-        throw linkFailure(LinkError::UnknownPort, "Unknown port " + portName);
+    if (!name) {
+        // The link stays closed; every operation until the next opening
+        // says why.
+        notOpenCause_ = "Unknown port " + portName;
+        throw linkFailure(LinkError::UnknownPort, notOpenCause_);
+    }
     // The connection is kept even when opening fails: it then stands down
     // and tries the same port again at a later operation.
     connection_ = makeConnection_(*name);
@@ -34,6 +38,7 @@ void BrickLibrary::OpenLink(std::string portName) {
 
 void BrickLibrary::CloseLink() {
     connection_.reset();
+    notOpenCause_.clear();
 }
 
 std::int32_t BrickLibrary::QueryValue(std::int32_t item) {
@@ -62,7 +67,9 @@ bool BrickLibrary::validCommandText(const std::string& commandText) {
 
 Connection& BrickLibrary::connection() {
     if (!connection_)
-        throw linkFailure(LinkError::NotOpen, "Link not open");
+        throw linkFailure(LinkError::NotOpen, notOpenCause_.empty()
+                                                  ? std::string("Link not open")
+                                                  : "Link not open: " + notOpenCause_);
     return *connection_;
 }
 

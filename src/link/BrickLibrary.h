@@ -35,6 +35,8 @@ private:
 
     ConnectionFactory makeConnection_;
     std::unique_ptr<Connection> connection_;
+    // Why the last OpenLink left the link closed; empty after CloseLink.
+    std::string notOpenCause_;
 };
 
 } // namespace stiromat::link

@@ -27,13 +27,16 @@ StreamConnection::~StreamConnection() {
 
 void StreamConnection::open() {
     lastTry_ = Clock::now();
-    openStream();
     try {
+        openStream();
         greet();
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
+        // Kept to say why the link is down until an opening succeeds.
+        openFailure_ = failure.description();
         goDown();
         throw;
     }
+    openFailure_.clear();
 }
 
 void StreamConnection::openStream() {
@@ -76,7 +79,7 @@ void StreamConnection::ensureUp() {
     if (up_)
         return;
     if (Clock::now() - lastTry_ < timings_.reopen)
-        throw linkLost();
+        throw linkLost(openFailure_);
     try {
         open();
     } catch (const Failure& failure) {

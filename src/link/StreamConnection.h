@@ -61,6 +61,8 @@ private:
     bool up_ = false;
     bool silent_ = false;
     Clock::time_point lastTry_{};
+    // Why the last opening failed; empty once one succeeds.
+    std::string openFailure_;
 };
 
 } // namespace stiromat::link

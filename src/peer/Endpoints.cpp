@@ -31,6 +31,20 @@ std::string describe(const sockaddr_storage& address) {
     return (ipv6 ? "[" + std::string(host) + "]" : std::string(host)) + ":" + port;
 }
 
+bool isLoopback(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address.ss_family == AF_INET6) {
+        const in6_addr& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        if (IN6_IS_ADDR_LOOPBACK(&v6))
+            return true;
+        return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+    }
+    return false;
+}
+
 } // namespace
 
 ListenAddress parseListenAddress(const std::string& where) {
@@ -72,7 +86,7 @@ Listener listenOn(const ListenAddress& where) {
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     const bool bound = ::bind(fd, found->ai_addr, found->ai_addrlen) == 0;
     freeaddrinfo(found);
-    if (!bound || ::listen(fd, 4) != 0) {
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -81,7 +95,7 @@ Listener listenOn(const ListenAddress& where) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    return {fd, describe(address)};
+    return {fd, describe(address), isLoopback(address)};
 }
 
 PseudoTerminal openPseudoTerminal() {

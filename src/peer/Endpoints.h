@@ -7,10 +7,11 @@
 namespace stiromat::sim {
 
 // A listening TCP socket with the address it took (the port filled in when
-// 0 was asked for).
+// 0 was asked for), and whether only this machine can reach it.
 struct Listener {
     int fd = -1;
     std::string address;
+    bool loopback = true;
 };
 
 // Where to listen: a host name or address, and a port, 0 for any free one.

@@ -6,17 +6,22 @@
 
 #include <algorithm>
 #include <poll.h>
+#include <vector>
 
 namespace stiromat::sim {
 
 void serveHeadless(Service& service) {
     auto nextIdle = steadyMilliseconds() + StreamServer::IdleStep;
+    std::vector<pollfd> watched;
     while (true) {
-        // poll skips a negative descriptor, so this also just waits.
-        pollfd watched{service.watched(), POLLIN, 0};
+        watched.clear();
+        for (const int fd : service.watched())
+            watched.push_back({fd, POLLIN, 0});
         const auto wait = std::max(nextIdle - steadyMilliseconds(), std::chrono::milliseconds(0));
-        if (::poll(&watched, 1, static_cast<int>(wait.count())) > 0 && watched.revents != 0)
-            service.readable();
+        if (::poll(watched.data(), watched.size(), static_cast<int>(wait.count())) > 0)
+            for (const pollfd& one : watched)
+                if (one.revents != 0)
+                    service.readable(one.fd);
         if (steadyMilliseconds() >= nextIdle) {
             service.idle();
             nextIdle = steadyMilliseconds() + StreamServer::IdleStep;

@@ -7,8 +7,8 @@
 
 namespace stiromat::sim {
 
-PtyService::PtyService(PseudoTerminal terminal, StreamServer& server)
-    : terminal_(std::move(terminal)), server_(server) {
+PtyService::PtyService(PseudoTerminal terminal, StreamPeer& peer)
+    : terminal_(std::move(terminal)), peer_(peer) {
     ::fcntl(terminal_.master, F_SETFL, ::fcntl(terminal_.master, F_GETFL) | O_NONBLOCK);
 }
 
@@ -16,12 +16,14 @@ PtyService::~PtyService() {
     ::close(terminal_.master);
 }
 
-int PtyService::watched() const {
-    return clientThere_ ? terminal_.master : -1;
+std::vector<int> PtyService::watched() const {
+    if (!clientThere_)
+        return {};
+    return {terminal_.master};
 }
 
-void PtyService::readable() {
-    if (clientThere_ && !server_.readable(terminal_.master))
+void PtyService::readable(int) {
+    if (clientThere_ && !peer_.readable())
         clientThere_ = false;
 }
 
@@ -30,10 +32,10 @@ void PtyService::idle() {
         pollfd master{terminal_.master, POLLIN, 0};
         if (::poll(&master, 1, 0) >= 0 && (master.revents & POLLHUP) == 0) {
             clientThere_ = true;
-            server_.begin();
+            peer_.begin(terminal_.master);
         }
     }
-    server_.idle();
+    peer_.idle();
 }
 
 } // namespace stiromat::sim

@@ -3,7 +3,7 @@
 
 #include "peer/Endpoints.h"
 #include "peer/Service.h"
-#include "peer/StreamServer.h"
+#include "peer/StreamPeer.h"
 
 namespace stiromat::sim {
 
@@ -13,18 +13,18 @@ namespace stiromat::sim {
 // step looks whether one has come.
 class PtyService : public Service {
 public:
-    PtyService(PseudoTerminal terminal, StreamServer& server);
+    PtyService(PseudoTerminal terminal, StreamPeer& peer);
     ~PtyService() override;
     PtyService(const PtyService&) = delete;
     PtyService& operator=(const PtyService&) = delete;
 
-    int watched() const override;
-    void readable() override;
+    std::vector<int> watched() const override;
+    void readable(int fd) override;
     void idle() override;
 
 private:
     PseudoTerminal terminal_;
-    StreamServer& server_;
+    StreamPeer& peer_;
     bool clientThere_ = false;
 };
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <vector>
+
 namespace stiromat::sim {
 
 // One way of reaching brick-sim, a TCP port or a pseudo-terminal, as an
-// event loop sees it: a descriptor to wait on, what to do when it is
+// event loop sees it: the descriptors to wait on, what to do when one is
 // readable, and a step for the passing of time. Which loop waits, the plain
 // poll loop or the window's, is left to the caller; every call comes from
 // that one thread.
@@ -12,11 +14,11 @@ class Service {
 public:
     virtual ~Service() = default;
 
-    // The descriptor to wait on for reading now, or -1 while there is none.
-    // It changes as clients come and go.
-    virtual int watched() const = 0;
-    // The watched descriptor is readable or hung up.
-    virtual void readable() = 0;
+    // The descriptors to wait on for reading now; they change as clients
+    // come and go.
+    virtual std::vector<int> watched() const = 0;
+    // A watched descriptor is readable or hung up.
+    virtual void readable(int fd) = 0;
     // Called about every StreamServer::IdleStep.
     virtual void idle() = 0;
 };

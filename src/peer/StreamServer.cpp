@@ -1,41 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "peer/StreamServer.h"
 
+#include "peer/StreamIo.h"
 #include "sim/SteadyClock.h"
 
-#include <array>
-#include <cerrno>
 #include <iostream>
-#include <poll.h>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace stiromat::sim {
 
 namespace {
-
-// Writes everything unless the stream has gone or its peer has not read
-// for the write limit.
-bool writeAll(int fd, std::string_view bytes) {
-    const auto deadline = std::chrono::steady_clock::now() + StreamServer::WriteLimit;
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
-            return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd watched{fd, POLLOUT, 0};
-        if (left.count() <= 0 || ::poll(&watched, 1, static_cast<int>(left.count())) <= 0)
-            return false;
-    }
-    return true;
-}
 
 // A request as the log shows it: bytes that could steer a terminal are
 // masked, since the peer is whoever connected.
@@ -54,41 +29,46 @@ std::string loggable(const protocol::LineReader::Line& line) {
 StreamServer::StreamServer(Simulator& simulator, bool verbose)
     : simulator_(simulator), session_(simulator), verbose_(verbose) {}
 
-void StreamServer::begin() {
+void StreamServer::begin(int fd) {
+    fd_ = fd;
     reader_.reset();
-    lastHeard_ = steadyMilliseconds();
+    lastRequest_ = steadyMilliseconds();
 }
 
-bool StreamServer::quietFor(std::chrono::milliseconds span) const {
-    return steadyMilliseconds() - lastHeard_ > span;
-}
-
-bool StreamServer::readable(int fd) {
-    std::array<char, 4096> buffer{};
-    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-    if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-        return true;
-    // A pseudo-terminal whose other side closed reads as an error (EIO).
-    if (count <= 0) {
-        end();
-        return false;
-    }
-    lastHeard_ = steadyMilliseconds();
-    if (answerLines(fd, std::string_view(buffer.data(), static_cast<std::size_t>(count))))
+bool StreamServer::take(std::string_view bytes) {
+    if (answerLines(bytes))
         return true;
     end();
     return false;
 }
 
-bool StreamServer::answerLines(int fd, std::string_view bytes) {
+bool StreamServer::readable() {
+    std::string bytes;
+    switch (readAvailable(fd_, bytes)) {
+    case ReadStatus::Nothing:
+        return true;
+    case ReadStatus::Ended:
+        end();
+        return false;
+    case ReadStatus::Data:
+        break;
+    }
+    return take(bytes);
+}
+
+bool StreamServer::answerLines(std::string_view bytes) {
     std::vector<protocol::LineReader::Line> lines;
     reader_.feed(bytes, lines);
     for (const auto& line : lines) {
         if (verbose_)
             std::cerr << "brick-sim: " << loggable(line) << std::endl;
+        // Only a whole request keeps a session's turn: bytes that never
+        // make a line do not.
+        if (!line.overlong)
+            lastRequest_ = steadyMilliseconds();
         const std::string reply = line.overlong ? PeerSession::overlongNotice()
                                                 : session_.answer(line.text, steadyMilliseconds());
-        if (!writeAll(fd, reply))
+        if (!writeAll(fd_, reply, WriteLimit))
             return false;
     }
     return true;
@@ -97,6 +77,7 @@ bool StreamServer::answerLines(int fd, std::string_view bytes) {
 void StreamServer::end() {
     simulator_.stopAll();
     reader_.reset();
+    fd_ = -1;
 }
 
 void StreamServer::idle() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "peer/PeerSession.h"
+#include "peer/StreamPeer.h"
 #include "protocol/LineReader.h"
 #include "sim/Simulator.h"
 
@@ -14,7 +15,7 @@ namespace stiromat::sim {
 // can drive it: cuts the bytes into lines, answers each, lets the watchdog
 // act while the stream is quiet, and stops every output when the stream
 // ends. Finding the stream and waiting for bytes are the caller's.
-class StreamServer {
+class StreamServer : public StreamPeer {
 public:
     // How often the watchdog gets a look while no byte arrives.
     static constexpr std::chrono::milliseconds IdleStep{50};
@@ -25,28 +26,23 @@ public:
 
     StreamServer(Simulator& simulator, bool verbose);
 
-    // A new stream begins; nothing half-read carries over to it.
-    void begin();
-    // The stream is readable or hung up: reads what is there and answers
-    // every whole line. False when the stream has ended, and the outputs
-    // are then stopped; the caller closes it.
-    bool readable(int fd);
-    // The caller gives the stream up: the outputs stop as when it ends.
-    void end();
-    // No byte has come for longer than the span since the stream began.
-    bool quietFor(std::chrono::milliseconds span) const;
-    // Time passes with nothing to read; the watchdog may stop the outputs.
-    void idle();
+    void begin(int fd) override;
+    bool take(std::string_view bytes) override;
+    bool readable() override;
+    void end() override;
+    std::chrono::milliseconds lastRequest() const override { return lastRequest_; }
+    void idle() override;
 
 private:
     // False when a reply could not be written.
-    bool answerLines(int fd, std::string_view bytes);
+    bool answerLines(std::string_view bytes);
 
     Simulator& simulator_;
     PeerSession session_;
     protocol::LineReader reader_;
     bool verbose_;
-    std::chrono::milliseconds lastHeard_{0};
+    int fd_ = -1;
+    std::chrono::milliseconds lastRequest_{0};
 };
 
 } // namespace stiromat::sim

@@ -17,8 +17,10 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace stiromat::sim {
 namespace {
@@ -26,12 +28,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // Two streams: the service watches the first until it has read from it,
-// then the second, the way a TCP service moves from its listening socket
-// to a client.
+// then both, the way a TCP service goes on watching its listening socket
+// beside the clients it takes.
 class TwoStreams : public Service {
 public:
     std::array<std::array<int, 2>, 2> pairs{};
-    int current = 0;
+    bool both = false;
     std::string read;
     int idleSteps = 0;
 
@@ -48,13 +50,18 @@ public:
         ASSERT_GT(::write(pairs[stream][0], bytes, std::strlen(bytes)), 0);
     }
 
-    int watched() const override { return pairs[current][1]; }
-    void readable() override {
+    std::vector<int> watched() const override {
+        if (both)
+            return {pairs[0][1], pairs[1][1]};
+        return {pairs[0][1]};
+    }
+    void readable(int fd) override {
         char bytes[64];
-        const ssize_t count = ::read(pairs[current][1], bytes, sizeof bytes);
+        const ssize_t count = ::read(fd, bytes, sizeof bytes);
         if (count > 0)
-            read.append(bytes, static_cast<std::size_t>(count));
-        current = 1;
+            read.append(fd == pairs[0][1] ? "0:" : "1:")
+                .append(bytes, static_cast<std::size_t>(count));
+        both = true;
     }
     void idle() override { ++idleSteps; }
 };
@@ -63,9 +70,11 @@ TEST(ServiceNotifier, FollowsTheWatchedDescriptorAndGivesIdleSteps) {
     TwoStreams service;
     ServiceNotifier notifier(service);
     service.write(0, "first ");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.read == "first "; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.read == "0:first "; }, 10000));
     service.write(1, "second");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.read == "first second"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.read == "0:first 1:second"; }, 10000));
+    service.write(0, "third");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.read == "0:first 1:second0:third"; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.idleSteps >= 2; }, 10000));
 }
 

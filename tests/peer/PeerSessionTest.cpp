@@ -69,7 +69,7 @@ struct Served {
         // The server's end does not block, as brick-sim's streams do not.
         socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends);
         ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
-        server.begin();
+        server.begin(ends[1]);
     }
     ~Served() {
         for (const int end : ends)
@@ -78,7 +78,7 @@ struct Served {
     }
     void send(const std::string& bytes) {
         EXPECT_EQ(::write(ends[0], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        EXPECT_TRUE(server.readable(ends[1]));
+        EXPECT_TRUE(server.readable());
     }
     std::string ask(const std::string& bytes) {
         send(bytes);
@@ -108,7 +108,7 @@ TEST(StreamServer, StopsTheOutputsWhenTheStreamCloses) {
     EXPECT_TRUE(served.brick.outputs()[0].on);
     ::close(served.ends[0]);
     served.ends[0] = -1;
-    EXPECT_FALSE(served.server.readable(served.ends[1]));
+    EXPECT_FALSE(served.server.readable());
     EXPECT_FALSE(served.brick.outputs()[0].on);
     EXPECT_FALSE(served.brick.outputs()[1].on);
 }
@@ -136,7 +136,7 @@ TEST(StreamServer, EndsAStreamWhosePeerStopsReading) {
         if (::write(served.ends[0], burst.data(), burst.size()) < 0) {
             EXPECT_EQ(errno, EAGAIN);
         }
-        open = served.server.readable(served.ends[1]);
+        open = served.server.readable();
     }
     EXPECT_FALSE(open);
 }

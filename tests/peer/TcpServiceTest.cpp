@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace stiromat::sim {
 namespace {
@@ -52,22 +53,23 @@ TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
     socklen_t length = sizeof address;
     ASSERT_EQ(getsockname(listenerFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
     TcpService service(listener, server);
-    EXPECT_EQ(service.watched(), listenerFd);
+    EXPECT_EQ(service.watched(), std::vector<int>{listenerFd});
 
     const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
     {
         NoFreeDescriptors limit;
         ASSERT_TRUE(limit.applied());
-        service.readable();
-        EXPECT_EQ(service.watched(), -1);
+        service.readable(listenerFd);
+        EXPECT_EQ(service.watched(), std::vector<int>{});
         service.idle();
-        EXPECT_EQ(service.watched(), listenerFd);
+        EXPECT_EQ(service.watched(), std::vector<int>{listenerFd});
     }
-    // With descriptors to spare the waiting client is taken.
-    service.readable();
-    EXPECT_NE(service.watched(), listenerFd);
-    EXPECT_GE(service.watched(), 0);
+    // With descriptors to spare the waiting client is taken and served.
+    service.readable(listenerFd);
+    const std::vector<int> watched = service.watched();
+    ASSERT_EQ(watched.size(), 2u);
+    EXPECT_EQ(watched[0], listenerFd);
     ::close(client);
 }
 

@@ -133,7 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
         ThresholdClick{"32767", 32767, "", 0},
         ThresholdClick{"", 44, "Error D Type mismatch: \"\" is not a number", 1},
         ThresholdClick{"abc", 44, "Error D Type mismatch: \"abc\" is not a number", 1},
-        ThresholdClick{"40000", 44, "Error 6 Overflow: 40000 lies outside -32768..32767", 1}));
+        ThresholdClick{"40000", 44, "Error 6 Overflow: \"40000\" lies outside -32768..32767", 1},
+        ThresholdClick{"99999999999999999999", 44,
+                       "Error 6 Overflow: \"99999999999999999999\" lies outside -32768..32767",
+                       1}));
 
 } // namespace
 } // namespace stiromat::test

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace stiromat::sim {
+
+// Reading and writing brick-sim's non-blocking streams. A peer may be slow,
+// gone or hostile: no call waits without bound, and none reads more than
+// it is asked to.
+
+enum class ReadStatus { Data, Nothing, Ended };
+
+// Appends what the descriptor holds now, at most most bytes. Ended when
+// the other side closed (a pseudo-terminal whose client left reads as an
+// error) or the stream failed.
+ReadStatus readAvailable(int fd, std::string& bytes, std::size_t most = 4096);
+
+// Writes everything unless the stream has gone or its peer has not read
+// within the limit.
+bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit);
+
+} // namespace stiromat::sim

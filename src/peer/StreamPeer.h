@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+namespace stiromat::sim {
+
+// What brick-sim serves on a stream, one stream at a time. The services
+// find the streams and decide whose turn it is; reading, answering and
+// stopping the outputs when a stream ends are the peer's.
+class StreamPeer {
+public:
+    virtual ~StreamPeer() = default;
+
+    // A stream begins on fd; nothing of an earlier one carries over.
+    virtual void begin(int fd) = 0;
+    // Bytes that came on the stream while it waited for its turn. False
+    // when the stream failed; the outputs are then stopped.
+    virtual bool take(std::string_view bytes) = 0;
+    // The stream is readable or hung up: reads and answers what is there.
+    // False when it has ended or failed; the outputs are then stopped and
+    // the caller closes it.
+    virtual bool readable() = 0;
+    // The caller gives the stream up: the outputs stop as when it ends.
+    virtual void end() = 0;
+    // When the last whole request line came, or else when the stream began.
+    virtual std::chrono::milliseconds lastRequest() const = 0;
+    // Time passes with nothing to read; the watchdog may act.
+    virtual void idle() = 0;
+};
+
+} // namespace stiromat::sim
