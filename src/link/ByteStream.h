@@ -25,6 +25,9 @@ public:
     // Opens the stream; fails with a short reason, such as "Connection
     // refused", as a std::runtime_error.
     virtual void open(Deadline deadline) = 0;
+    // Whether opening may restart the peer, as opening an Arduino's serial
+    // port resets the board: it then answers only after its start-up.
+    virtual bool opensRestartPeer() const { return false; }
     virtual void close() = 0;
     // Sends all bytes.
     virtual Status write(std::string_view bytes, Deadline deadline) = 0;

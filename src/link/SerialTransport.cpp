@@ -2,7 +2,6 @@
 #include "link/SerialTransport.h"
 
 #include "link/DeviceIo.h"
-
 #include "link/WaitTime.h"
 
 #include <QSerialPort>
@@ -11,9 +10,28 @@
 
 #ifndef _WIN32
 #include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #endif
 
 namespace stiromat::link {
+
+#ifndef _WIN32
+namespace {
+
+// An Arduino resets when its DTR line rises. Left up when the port closes,
+// it does not rise at the next opening, so a reopen finds the board running
+// instead of restarting it.
+void clearHangUpOnClose(int fd) {
+    termios settings{};
+    if (::tcgetattr(fd, &settings) == 0 && (settings.c_cflag & HUPCL) != 0) {
+        settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+        ::tcsetattr(fd, TCSANOW, &settings);
+    }
+}
+
+} // namespace
+#endif
 
 SerialTransport::SerialTransport(std::string device, std::int32_t baud)
     : device_(std::move(device)), baud_(baud) {}
@@ -37,6 +55,9 @@ void SerialTransport::open(Deadline) {
         close();
         throw std::runtime_error(reason);
     }
+#ifndef _WIN32
+    clearHangUpOnClose(static_cast<int>(port_->handle()));
+#endif
     // Whatever the line held before this opening belongs to no request.
     port_->clear();
 }
@@ -44,7 +65,19 @@ void SerialTransport::open(Deadline) {
 void SerialTransport::close() {
     if (!port_)
         return;
+#ifndef _WIN32
+    // Qt puts back the settings it found when it closes the port, hang-up
+    // on close among them; a second descriptor keeps the device open past
+    // that, so the setting can be taken back before the last close.
+    const int keep = port_->isOpen() ? ::dup(static_cast<int>(port_->handle())) : -1;
+#endif
     port_->close();
+#ifndef _WIN32
+    if (keep >= 0) {
+        clearHangUpOnClose(keep);
+        ::close(keep);
+    }
+#endif
     port_.reset();
 }
 

@@ -20,6 +20,7 @@ public:
     ~SerialTransport() override;
 
     void open(Deadline deadline) override;
+    bool opensRestartPeer() const override { return true; }
     void close() override;
     Status write(std::string_view bytes, Deadline deadline) override;
     ReadResult read(Deadline deadline) override;

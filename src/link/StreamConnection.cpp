@@ -26,10 +26,14 @@ StreamConnection::~StreamConnection() {
 }
 
 void StreamConnection::open() {
+    bringUp(stream_->opensRestartPeer());
+}
+
+void StreamConnection::bringUp(bool patient) {
     lastTry_ = Clock::now();
     try {
         openStream();
-        greet();
+        greet(patient ? lastTry_ + timings_.peerStart : lastTry_);
     } catch (const Failure& failure) {
         // Kept to say why the link is down until an opening succeeds.
         openFailure_ = failure.description();
@@ -52,10 +56,22 @@ void StreamConnection::openStream() {
     up_ = true;
 }
 
-void StreamConnection::greet() {
+void StreamConnection::greet(Clock::time_point patientUntil) {
     std::int32_t version = 0;
     try {
-        version = exchange("hello", std::to_string(ProtocolVersion));
+        while (true) {
+            try {
+                version = exchange("hello", std::to_string(ProtocolVersion));
+                break;
+            } catch (const Failure& failure) {
+                if (failure.code() != LinkError::NotResponding || Clock::now() >= patientUntil)
+                    throw;
+                // Still starting: greet it anew, as the first request of
+                // this opening.
+                seq_ = 0;
+                silent_ = false;
+            }
+        }
     } catch (const Failure& failure) {
         // Whatever keeps the greeting from succeeding, short of silence,
         // means this peer cannot be talked to.
@@ -80,8 +96,10 @@ void StreamConnection::ensureUp() {
         return;
     if (Clock::now() - lastTry_ < timings_.reopen)
         throw linkLost(openFailure_);
+    // A reopen while a run goes on must not hold the tick for a starting
+    // peer's sake: it greets once, and the next try comes a second later.
     try {
-        open();
+        bringUp(false);
     } catch (const Failure& failure) {
         throw linkLost(failure.description());
     }

@@ -21,6 +21,9 @@ struct LinkTimings {
     std::chrono::milliseconds open{250};
     // The least time between two tries at reopening a link that is down.
     std::chrono::milliseconds reopen{1000};
+    // How long OpenLink greets again a peer that may be restarting because
+    // its stream opened, as an Arduino does behind its bootloader.
+    std::chrono::milliseconds peerStart{2500};
 };
 
 // A link to a brick over a byte stream: greets the peer, numbers the
@@ -34,6 +37,8 @@ public:
                      LinkTimings timings = {});
     ~StreamConnection() override;
 
+    // Opens and greets the peer, greeting again while a peer that opening
+    // restarts may still be starting.
     void open() override;
     std::int32_t queryValue(std::int32_t item) override;
     void selectBrickKind(std::int16_t kind) override;
@@ -45,8 +50,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Opens the stream and greets; a patient greeting waits out a
+    // restarting peer.
+    void bringUp(bool patient);
     void openStream();
-    void greet();
+    void greet(Clock::time_point patientUntil);
     void ensureUp();
     void goDown();
     std::int32_t exchange(std::string_view verb, const std::string& arguments);

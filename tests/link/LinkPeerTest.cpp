@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -306,6 +310,102 @@ TEST(LinkOpening, NamesThePortAndTheReasonWhenItCannotOpen) {
         // Down, not closed: the status item is no longer answered locally.
         EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).code, LinkError::LinkLost);
     }
+}
+
+// --- A board that restarts when its serial port opens. ---
+
+// Swallows what comes while it starts, as an Arduino's bootloader does.
+void startUp(ScriptedPeer& p, std::chrono::milliseconds lasting) {
+    const auto started = ScriptedPeer::Clock::now() + lasting;
+    while (ScriptedPeer::Clock::now() < started)
+        p.readLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+            started - ScriptedPeer::Clock::now()));
+}
+
+TEST(LinkOpening, GreetsASerialPeerAgainWhileItStartsUp) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
+    peer.start([](ScriptedPeer& p) {
+        p.accept();
+        startUp(p, 800ms);
+        p.expect("1 hello 1");
+        p.send("1 ok 1\n");
+        p.expect("2 value 3");
+        p.send("2 ok 1\n");
+    });
+    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    const auto before = Clock::now();
+    library->OpenLink(peer.portName());
+    EXPECT_GE(Clock::now() - before, 800ms);
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST(LinkOpening, WaitsForNoStartUpOverTcpNorWhenReopening) {
+    ScriptedPeer tcp(ScriptedPeer::Medium::Tcp);
+    tcp.start([](ScriptedPeer& p) {
+        p.accept();
+        startUp(p, 1500ms);
+    });
+    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 300ms});
+    auto before = Clock::now();
+    EXPECT_EQ(attempt([&] {
+                  library->OpenLink(tcp.portName());
+                  return 0;
+              }).code,
+              LinkError::NotResponding);
+    EXPECT_LT(Clock::now() - before, 800ms);
+    tcp.waitDone();
+
+    // A serial peer gone silent after its opening is tried once a reopen
+    // falls due, not waited for: a run's tick must not stall.
+    ScriptedPeer pty(ScriptedPeer::Medium::Pty);
+    pty.start([](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 value 6");
+        p.hangUp();
+        p.accept();
+        startUp(p, 2000ms);
+    });
+    library->OpenLink(pty.portName());
+    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::LinkLost);
+    std::this_thread::sleep_for(400ms);
+    before = Clock::now();
+    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::LinkLost);
+    EXPECT_LT(Clock::now() - before, 800ms);
+    pty.waitDone();
+}
+
+// Whether the terminal behind a port name drops its lines at the last
+// close; with hangUp given, makes it so or not first.
+bool hangsUpOnClose(const std::string& portName, std::optional<bool> hangUp = std::nullopt) {
+    const int fd = ::open(portName.substr(std::string("serial:").size()).c_str(),
+                          O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios settings{};
+    if (fd < 0 || ::tcgetattr(fd, &settings) != 0)
+        return false;
+    if (hangUp) {
+        if (*hangUp)
+            settings.c_cflag |= HUPCL;
+        else
+            settings.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+        ::tcsetattr(fd, TCSANOW, &settings);
+    }
+    ::close(fd);
+    return (settings.c_cflag & HUPCL) != 0;
+}
+
+TEST(LinkOpening, LeavesASerialLineUpWhenItCloses) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
+    // As a serial adapter's line starts out.
+    ASSERT_TRUE(hangsUpOnClose(peer.portName(), true));
+    peer.start([](ScriptedPeer& p) { greet(p); });
+    auto library = makeBrickLibraryWith(Patient);
+    library->OpenLink(peer.portName());
+    EXPECT_FALSE(hangsUpOnClose(peer.portName()));
+    library->CloseLink();
+    EXPECT_FALSE(hangsUpOnClose(peer.portName()));
+    peer.waitDone();
 }
 
 } // namespace

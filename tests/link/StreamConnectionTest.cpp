@@ -129,7 +129,9 @@ TEST(StreamConnection, CannotOpenNamesPortAndReason) {
 
 TEST(StreamConnection, NumbersRequestsFromOneAndWrapsAfter65535) {
     FakePeer peer;
-    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Short);
+    // Numbering, not timing: a loaded machine must not time a request out.
+    constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 150ms};
+    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Patient);
     connection.open();
     for (int i = 2; i <= 65536; ++i)
         connection.queryValue(3);
