@@ -23,3 +23,6 @@ stiromat_build fuzz
 mkdir -p build/fuzz/corpus
 build/fuzz/tests/fuzz/reply_parser_fuzz -max_total_time=60 -rss_limit_mb=1024 -max_len=4096 \
   -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus
+mkdir -p build/fuzz/firmata-corpus
+build/fuzz/tests/fuzz/firmata_codec_fuzz -max_total_time=60 -rss_limit_mb=1024 -max_len=4096 \
+  -print_final_stats=1 build/fuzz/firmata-corpus tests/fuzz/firmata-corpus

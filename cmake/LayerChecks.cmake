@@ -76,6 +76,10 @@ function(stiromat_check_layers)
     _stiromat_forbid_links(${library} Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort
       SDL2::SDL2 ${shell})
   endforeach()
+  # Plain C++: the wire codecs, the simulated world and brick-sim's serving.
+  foreach(library stiromat_base stiromat_protocol stiromat_firmata stiromat_sim stiromat_peer)
+    _stiromat_forbid_links(${library} Qt6::Core SDL2::SDL2)
+  endforeach()
   _stiromat_forbid_links(brick-sim SDL2::SDL2 ${rules} stiromat_window stiromat_platform
     stiromat_link stiromat_app)
   _stiromat_forbid_links(stiromat_course_window SDL2::SDL2 ${rules} ${shell} stiromat_peer)

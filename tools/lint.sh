@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 LAYERS="
 base:          : none
 protocol:      : none
+firmata:       : none
 sim:           : none
 controls:      : core
 brick:         controls : core
@@ -19,7 +20,7 @@ run:           brick controls : core
 form:          run brick controls : core
 window:        form controls : any
 platform:      : any
-link:          protocol sim : any
+link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
 brick-sim:     peer course-window sim protocol : any

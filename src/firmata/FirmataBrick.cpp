@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "firmata/FirmataBrick.h"
+
+#include "BrickPins.h"
+#include "firmata/CommandText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace stiromat::firmata {
+
+namespace {
+
+constexpr int TouchType = 1;
+constexpr int LightType = 3;
+constexpr int BooleanMode = 1;
+constexpr int PercentMode = 4;
+constexpr int MaxSlope = 31;
+constexpr int LightInput = 1;
+constexpr int MaxReading = 1023;
+constexpr int FullPwm = 255;
+constexpr int SupportedMajor = 2;
+constexpr int AllOutputs = 7;
+constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
+
+struct Motor {
+    int enable;
+    int forward;
+    int backward;
+};
+
+// Outputs A and B; output C is the lamp.
+constexpr std::array<Motor, 2> Motors{{
+    {BrickPins::RightEnable, BrickPins::RightForward, BrickPins::RightBackward},
+    {BrickPins::LeftEnable, BrickPins::LeftForward, BrickPins::LeftBackward},
+}};
+constexpr int LampOutput = 2;
+
+// The touch switch of each input; input 1 is the light sensor.
+constexpr std::array<int, 3> TouchPins{BrickPins::SpareTouch, -1, BrickPins::FinishTouch};
+
+constexpr int portOf(int pin) {
+    return pin / 8;
+}
+
+constexpr int maskOf(int pin) {
+    return 1 << (pin % 8);
+}
+
+void append(Bytes& to, const Bytes& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// The touch pins high: read by the board, a released switch on a pull-up.
+std::array<int, PortWriter::Ports> releasedPorts() {
+    std::array<int, PortWriter::Ports> ports{};
+    for (const int pin : {BrickPins::SpareTouch, BrickPins::FinishTouch})
+        ports[portOf(pin)] |= maskOf(pin);
+    return ports;
+}
+
+} // namespace
+
+Bytes FirmataBrick::open() {
+    *this = FirmataBrick{};
+    reportedPorts_ = releasedPorts();
+    Bytes bytes = versionQuery();
+    append(bytes, firmwareQuery());
+    return bytes;
+}
+
+Bytes FirmataBrick::receive(std::span<const std::uint8_t> bytes, Milliseconds now) {
+    Bytes answer;
+    for (const std::uint8_t byte : bytes) {
+        const auto message = decoder_.push(byte);
+        if (!message)
+            continue;
+        lastHeard_ = now;
+        take(*message);
+        if (const auto* version = std::get_if<ProtocolVersion>(&*message)) {
+            identified_ = version->major == SupportedMajor;
+            if (identified_)
+                answer = setUp();
+        }
+    }
+    return answer;
+}
+
+void FirmataBrick::take(const Message& message) {
+    std::visit(
+        [this](const auto& m) {
+            using Type = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<Type, ProtocolVersion>) {
+                version_ = m;
+            } else if constexpr (std::is_same_v<Type, FirmwareName>) {
+                firmwareName_ = m.name;
+            } else if constexpr (std::is_same_v<Type, AnalogReading>) {
+                if (m.channel == BrickPins::LightSensorChannel)
+                    lightReading_ = std::min(m.value, MaxReading);
+            } else if constexpr (std::is_same_v<Type, DigitalPort>) {
+                if (m.port < PortWriter::Ports)
+                    reportedPorts_[m.port] = m.bits;
+            }
+        },
+        message);
+}
+
+// Reset leaves every digital pin an output driven low and all reporting
+// off. The touch pins then get their pull-ups the way protocol 2.4 knows,
+// having no pull-up mode: input mode first, then written high.
+Bytes FirmataBrick::setUp() {
+    outputs_ = {};
+    sound_.stop();
+    reportedPorts_ = releasedPorts();
+    pins_.clear();
+    Bytes bytes = systemReset();
+    for (const int pin : {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
+                          BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer})
+        append(bytes, setPinMode(pin, PinMode::Output));
+    for (const Motor& motor : Motors) {
+        append(bytes, setPinMode(motor.enable, PinMode::Pwm));
+        append(bytes, analogWrite(motor.enable, 0));
+    }
+    const std::vector<int> touchPins{BrickPins::SpareTouch, BrickPins::FinishTouch};
+    for (const int pin : touchPins)
+        append(bytes, setPinMode(pin, PinMode::Input));
+    append(bytes, pins_.write({}, touchPins));
+    append(bytes, setPinMode(BrickPins::LightSensor, PinMode::Analog));
+    append(bytes, samplingInterval(SamplingMilliseconds));
+    append(bytes, reportAnalog(BrickPins::LightSensorChannel, true));
+    append(bytes, reportDigital(portOf(BrickPins::FinishTouch), true));
+    if (portOf(BrickPins::SpareTouch) != portOf(BrickPins::FinishTouch))
+        append(bytes, reportDigital(portOf(BrickPins::SpareTouch), true));
+    return bytes;
+}
+
+bool FirmataBrick::answering(Milliseconds now) const {
+    return identified_ && lastHeard_ && now - *lastHeard_ <= AnswerWindow;
+}
+
+std::int32_t FirmataBrick::value(std::int32_t item, Milliseconds now) const {
+    if (item == 3)
+        return answering(now) ? 1 : 0;
+    if (item == 6)
+        return kind_;
+    throw RefusedRequest("Unknown item " + std::to_string(item));
+}
+
+void FirmataBrick::selectKind(std::int16_t kind) {
+    if (kind < 5 || kind > 7)
+        throw RefusedRequest("Unknown brick kind " + std::to_string(kind));
+    kind_ = kind;
+}
+
+FirmataBrick::Answer FirmataBrick::command(std::string_view text, Milliseconds now) {
+    const CommandText command(text);
+    const std::string& word = command.word();
+    if (word == "out" || word == "dir") {
+        command.expectCount(2);
+        const int mask = command.number(1, 0, AllOutputs, "bad output mask");
+        if (word == "out")
+            return outputs(command.number(0, 0, 2, "bad output mode"), mask);
+        const int mode = command.number(0, 0, 2, "bad direction");
+        if (mode == 1)
+            throw command.refusal("bad direction");
+        return directions(mode, mask);
+    }
+    if (word == "sent") {
+        command.expectCount(2);
+        const int input = command.number(0, 0, 2, "bad sensor input");
+        const int type = command.number(1, TouchType, LightType, "bad sensor type");
+        if (type != TouchType && type != LightType)
+            throw command.refusal("bad sensor type");
+        sensorTypes_[input] = type;
+        return {};
+    }
+    if (word == "senm") {
+        command.expectCount(3);
+        const int input = command.number(0, 0, 2, "bad sensor input");
+        const int mode = command.number(1, BooleanMode, PercentMode, "bad sensor mode");
+        if (mode != BooleanMode && mode != PercentMode)
+            throw command.refusal("bad sensor mode");
+        command.number(2, 0, MaxSlope, "bad slope");
+        sensorModes_[input] = mode;
+        return {};
+    }
+    if (word == "poll") {
+        command.expectCount(2);
+        command.number(0, 9, 9, "bad source");
+        return {poll(command.number(1, 0, 2, "bad sensor input")), {}};
+    }
+    if (word == "setv") {
+        command.expectCount(3);
+        const int index = command.number(0, 0, 31, "bad variable");
+        command.number(1, 2, 2, "bad source");
+        variables_[index] = command.numbers()[2];
+        return {};
+    }
+    if (word == "sound") {
+        command.expectCount(1);
+        sound_.start(command.number(0, 0, MaxInt, "bad sound"), now);
+        return {0, due(now)};
+    }
+    throw command.refusal("unknown command");
+}
+
+FirmataBrick::Answer FirmataBrick::outputs(int mode, int mask) {
+    constexpr std::array<Drive, 3> Drives{Drive::Float, Drive::Brake, Drive::On};
+    for (int output = 0; output < 3; ++output) {
+        if (mask & (1 << output))
+            outputs_[output].drive = Drives[mode];
+    }
+    return {0, drive(mask)};
+}
+
+FirmataBrick::Answer FirmataBrick::directions(int mode, int mask) {
+    for (int output = 0; output < 3; ++output) {
+        if (mask & (1 << output))
+            outputs_[output].forward = mode == 2;
+    }
+    return {0, drive(mask)};
+}
+
+// Restates the pins of the outputs in `mask`, with `lows` lowered too: the
+// direction inputs first, lowered ones before raised ones, then the
+// enables, so a motor starts in its new direction and a bridge never sees
+// both its inputs high.
+Bytes FirmataBrick::drive(int mask, std::vector<int> lows) {
+    std::vector<int> highs;
+    for (std::size_t output = 0; output < Motors.size(); ++output) {
+        if ((mask & (1 << output)) == 0)
+            continue;
+        const Motor& motor = Motors[output];
+        const Output& state = outputs_[output];
+        const bool on = state.drive == Drive::On;
+        (on && state.forward ? highs : lows).push_back(motor.forward);
+        (on && !state.forward ? highs : lows).push_back(motor.backward);
+    }
+    if (mask & (1 << LampOutput))
+        (outputs_[LampOutput].drive == Drive::On ? highs : lows).push_back(BrickPins::Lamp);
+    Bytes bytes = pins_.write(lows, highs);
+    for (std::size_t output = 0; output < Motors.size(); ++output) {
+        if (mask & (1 << output)) {
+            const bool enabled = outputs_[output].drive != Drive::Float;
+            append(bytes, analogWrite(Motors[output].enable, enabled ? FullPwm : 0));
+        }
+    }
+    return bytes;
+}
+
+std::int32_t FirmataBrick::poll(int input) const {
+    int percent = 0;
+    if (input == LightInput) {
+        percent = static_cast<int>(std::lround(lightReading_ * 100.0 / MaxReading));
+    } else {
+        const int pin = TouchPins[input];
+        const bool pressed = (reportedPorts_[portOf(pin)] & maskOf(pin)) == 0;
+        percent = pressed ? 100 : 0;
+    }
+    if (sensorModes_[input] == BooleanMode)
+        return percent >= 50 ? 1 : 0;
+    return percent;
+}
+
+Bytes FirmataBrick::due(Milliseconds now) {
+    const auto level = sound_.levelDue(now);
+    if (!level)
+        return {};
+    if (*level)
+        return pins_.write({}, {BrickPins::Buzzer});
+    return pins_.write({BrickPins::Buzzer}, {});
+}
+
+Bytes FirmataBrick::allOff() {
+    // Nothing was driven on a board that never told its version.
+    if (!identified_)
+        return {};
+    sound_.stop();
+    for (Output& output : outputs_)
+        output.drive = Drive::Brake;
+    outputs_[LampOutput].drive = Drive::Float;
+    return drive(AllOutputs, {BrickPins::Buzzer});
+}
+
+} // namespace stiromat::firmata
