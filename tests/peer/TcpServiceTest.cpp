@@ -62,9 +62,12 @@ TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
         ASSERT_TRUE(limit.applied());
         service.readable(listenerFd);
         EXPECT_EQ(service.watched(), std::vector<int>{});
-        service.idle();
-        EXPECT_EQ(service.watched(), std::vector<int>{listenerFd});
     }
+    // The sanitizers' own checks need descriptors too, so the idle step
+    // comes once there are some again.
+    EXPECT_EQ(service.watched(), std::vector<int>{});
+    service.idle();
+    EXPECT_EQ(service.watched(), std::vector<int>{listenerFd});
     // With descriptors to spare the waiting client is taken and served.
     service.readable(listenerFd);
     const std::vector<int> watched = service.watched();
