@@ -74,6 +74,22 @@ Bytes FirmataBrick::open() {
     return bytes;
 }
 
+Bytes FirmataBrick::reconnect() {
+    const auto types = sensorTypes_;
+    const auto modes = sensorModes_;
+    const auto variables = variables_;
+    const auto kind = kind_;
+    const auto outputs = outputs_;
+    Bytes bytes = open();
+    sensorTypes_ = types;
+    sensorModes_ = modes;
+    variables_ = variables;
+    kind_ = kind;
+    for (std::size_t i = 0; i < outputs_.size(); ++i)
+        outputs_[i].forward = outputs[i].forward;
+    return bytes;
+}
+
 Bytes FirmataBrick::receive(std::span<const std::uint8_t> bytes, Milliseconds now) {
     Bytes answer;
     for (const std::uint8_t byte : bytes) {
@@ -114,7 +130,9 @@ void FirmataBrick::take(const Message& message) {
 // off. The touch pins then get their pull-ups the way protocol 2.4 knows,
 // having no pull-up mode: input mode first, then written high.
 Bytes FirmataBrick::setUp() {
-    outputs_ = {};
+    // The pins start off; the directions the brick was told stay.
+    for (Output& output : outputs_)
+        output.drive = Drive::Float;
     sound_.stop();
     reportedPorts_ = releasedPorts();
     pins_.clear();

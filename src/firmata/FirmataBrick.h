@@ -50,6 +50,11 @@ public:
     // Forgets the board and everything kept, and asks the board for its
     // protocol version and firmware name.
     Bytes open();
+    // The same for a board found again after the link went down: what the
+    // brick was told (sensor types and modes, variables, the kind, the
+    // directions) is kept, so a run goes on as it was, with every output
+    // off until commanded again.
+    Bytes reconnect();
     // Takes what the board sent; gives what must go back to it: the set-up
     // of the pins after a version of protocol 2.
     Bytes receive(std::span<const std::uint8_t> bytes, Milliseconds now);

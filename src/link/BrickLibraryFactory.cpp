@@ -2,6 +2,7 @@
 #include "link/BrickLibraryFactory.h"
 
 #include "link/BrickLibrary.h"
+#include "link/FirmataConnection.h"
 #include "link/SerialTransport.h"
 #include "link/SimulatorConnection.h"
 #include "link/SimulatorHost.h"
@@ -47,6 +48,9 @@ std::unique_ptr<tarn> makeLibrary(std::shared_ptr<SimulatorHost> owned, Simulato
                     std::make_unique<TcpTransport>(name.host, name.port), name.text, timings);
             case PortName::Kind::Serial:
                 return std::make_unique<StreamConnection>(
+                    std::make_unique<SerialTransport>(name.device, name.baud), name.text, timings);
+            case PortName::Kind::Firmata:
+                return std::make_unique<FirmataConnection>(
                     std::make_unique<SerialTransport>(name.device, name.baud), name.text, timings);
             case PortName::Kind::Simulator:
                 break;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <tuple>
 
 namespace stiromat::link {
 
@@ -10,6 +11,11 @@ namespace {
 
 constexpr std::string_view TcpPrefix = "tcp:";
 constexpr std::string_view SerialPrefix = "serial:";
+constexpr std::string_view FirmataPrefix = "firmata:";
+
+// A serial line's baud rates, from "DEVICE" or "DEVICE@BAUD".
+constexpr std::int32_t BrickBaud = 115200;
+constexpr std::int32_t FirmataBaud = 57600;
 
 template <typename Number>
 std::optional<Number> wholeNumber(std::string_view text, Number min, Number max) {
@@ -52,19 +58,24 @@ std::optional<PortName> PortName::parse(const std::string& text) {
         name.port = static_cast<std::uint16_t>(*port);
         return name;
     }
-    if (view.starts_with(SerialPrefix)) {
-        std::string_view device = view.substr(SerialPrefix.size());
+    for (const auto& [prefix, kind, baud] :
+         {std::tuple{SerialPrefix, Kind::Serial, BrickBaud},
+          std::tuple{FirmataPrefix, Kind::Firmata, FirmataBaud}}) {
+        if (!view.starts_with(prefix))
+            continue;
+        std::string_view device = view.substr(prefix.size());
+        name.baud = baud;
         const auto at = device.rfind('@');
         if (at != std::string_view::npos) {
-            const auto baud = wholeNumber<std::int32_t>(device.substr(at + 1), 1, 4000000);
-            if (!baud)
+            const auto given = wholeNumber<std::int32_t>(device.substr(at + 1), 1, 4000000);
+            if (!given)
                 return std::nullopt;
-            name.baud = *baud;
+            name.baud = *given;
             device = device.substr(0, at);
         }
         if (device.empty() || !printable(device))
             return std::nullopt;
-        name.kind = Kind::Serial;
+        name.kind = kind;
         name.device = std::string(device);
         return name;
     }

@@ -7,10 +7,10 @@
 
 namespace stiromat::link {
 
-// A port name taken apart: "sim", "tcp:HOST:PORT", "serial:DEVICE" or
-// "serial:DEVICE@BAUD". Opening anything is left to the connections.
+// A port name taken apart: "sim", "tcp:HOST:PORT", "serial:DEVICE[@BAUD]"
+// or "firmata:DEVICE[@BAUD]". Opening anything is left to the connections.
 struct PortName {
-    enum class Kind { Simulator, Tcp, Serial };
+    enum class Kind { Simulator, Tcp, Serial, Firmata };
 
     Kind kind = Kind::Simulator;
     std::string host;

@@ -3,6 +3,7 @@
 
 #include "link/ByteStream.h"
 #include "link/Connection.h"
+#include "link/LinkTimings.h"
 #include "protocol/ReplyParser.h"
 
 #include <chrono>
@@ -12,19 +13,6 @@
 #include <string_view>
 
 namespace stiromat::link {
-
-// The bounds of waiting on a peer. Tests shorten them; the game keeps these.
-struct LinkTimings {
-    std::chrono::milliseconds reply{250};
-    // A request's wait after a timeout, until the peer answers again.
-    std::chrono::milliseconds fastFail{50};
-    std::chrono::milliseconds open{250};
-    // The least time between two tries at reopening a link that is down.
-    std::chrono::milliseconds reopen{1000};
-    // How long OpenLink greets again a peer that may be restarting because
-    // its stream opened, as an Arduino does behind its bootloader.
-    std::chrono::milliseconds peerStart{2500};
-};
 
 // A link to a brick over a byte stream: greets the peer, numbers the
 // requests, matches replies to them, bounds every wait, and when the stream

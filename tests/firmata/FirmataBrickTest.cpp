@@ -341,5 +341,28 @@ TEST_F(OpenBrick, ForgetsEverythingWhenOpenedAgain) {
     EXPECT_TRUE(brick_.allOff().empty());
 }
 
+TEST_F(OpenBrick, KeepsWhatItWasToldWhenItFindsTheBoardAgain) {
+    send("setv 3,2,9");
+    send("senm 2,1,0");
+    send("sent 1,3");
+    send("dir 0,1");
+    send("out 2,1");
+    brick_.selectKind(5);
+    EXPECT_EQ(brick_.reconnect(), (Bytes{0xF9, 0xF0, 0x79, 0xF7}));
+    EXPECT_FALSE(brick_.identified());
+    EXPECT_EQ(brick_.variable(3), 9);
+    EXPECT_EQ(brick_.sensorMode(2), 1);
+    EXPECT_EQ(brick_.sensorType(1), 3);
+
+    // The board set up afresh has every output off; switched on again, the
+    // wheel turns the way it was told before.
+    BoardPins fresh;
+    fresh.apply(brick_.receive(Version24, 1000ms));
+    EXPECT_EQ(brick_.value(6, 1000ms), 5);
+    fresh.apply(brick_.command("out 2,1", 1000ms).bytes);
+    EXPECT_TRUE(fresh.high(BrickPins::RightBackward));
+    EXPECT_FALSE(fresh.high(BrickPins::RightForward));
+}
+
 } // namespace
 } // namespace stiromat::firmata

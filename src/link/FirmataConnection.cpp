@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/FirmataConnection.h"
+
+#include "link/LinkFailure.h"
+#include "sim/Simulator.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace stiromat::link {
+
+namespace {
+
+// What a Firmata board needs after it has told who it is: any second
+// announcement of a board that has just started is taken within this, so
+// that its set-up cannot cut off the first commands.
+constexpr std::chrono::milliseconds Settle{50};
+
+Failure linkLost(const std::string& reason = {}) {
+    return linkFailure(LinkError::LinkLost, reason.empty() ? "Link lost" : "Link lost: " + reason);
+}
+
+Failure notResponding() {
+    return linkFailure(LinkError::NotResponding, "Brick not responding");
+}
+
+} // namespace
+
+FirmataConnection::FirmataConnection(std::unique_ptr<ByteStream> stream, std::string portName,
+                                     LinkTimings timings)
+    : stream_(std::move(stream)), portName_(std::move(portName)), timings_(timings) {
+    soundTimer_.setSingleShot(true);
+    QObject::connect(&soundTimer_, &QTimer::timeout, [this] {
+        // A sound plays out between operations; a failure here is found by
+        // the next operation, which the caller hears of.
+        try {
+            if (up_) {
+                send(brick_.due(now()));
+                playSoundLater();
+            }
+        } catch (const Failure&) {
+        }
+    });
+}
+
+FirmataConnection::~FirmataConnection() {
+    goDown();
+}
+
+void FirmataConnection::open() {
+    bringUp(true);
+}
+
+void FirmataConnection::bringUp(bool patient) {
+    lastTry_ = Clock::now();
+    try {
+        try {
+            stream_->open(lastTry_ + timings_.open);
+        } catch (const std::runtime_error& failed) {
+            stream_->close();
+            throw linkFailure(LinkError::CannotOpen,
+                              "Cannot open " + portName_ + ": " + failed.what());
+        }
+        up_ = true;
+        silent_ = false;
+        // A board found again goes on with what the brick was told.
+        send(brick_.reconnect());
+        const auto deadline =
+            lastTry_ +
+            (patient && stream_->opensRestartPeer() ? timings_.firmataStart : timings_.open);
+        while (!brick_.identified()) {
+            if (Clock::now() >= deadline) {
+                if (const auto version = brick_.version())
+                    throw linkFailure(LinkError::BadVersion, "Unsupported protocol version " +
+                                                                 std::to_string(version->major) +
+                                                                 "." +
+                                                                 std::to_string(version->minor));
+                throw linkFailure(LinkError::NotResponding,
+                                  "Brick not responding: no Firmata board answers on " + portName_);
+            }
+            if (!take(deadline))
+                throw linkFailure(LinkError::CannotOpen,
+                                  "Cannot open " + portName_ + ": the board closed the link");
+        }
+        take(std::min(Clock::now() + Settle, deadline));
+    } catch (const Failure& failure) {
+        // Kept to say why the link is down until an opening succeeds.
+        openFailure_ = failure.description();
+        goDown();
+        throw;
+    }
+    openFailure_.clear();
+}
+
+void FirmataConnection::ensureUp() {
+    if (up_)
+        return;
+    if (Clock::now() - lastTry_ < timings_.reopen)
+        throw linkLost(openFailure_);
+    // A board found again while a run goes on must answer at once: the tick
+    // does not wait for one that is still starting.
+    try {
+        bringUp(false);
+    } catch (const Failure& failure) {
+        throw linkLost(failure.description());
+    }
+}
+
+void FirmataConnection::goDown() {
+    soundTimer_.stop();
+    if (!up_)
+        return;
+    up_ = false;
+    // Nothing on the board stops a motor by itself.
+    const firmata::Bytes off = brick_.allOff();
+    if (!off.empty())
+        stream_->write(std::string(off.begin(), off.end()), Clock::now() + timings_.reply);
+    stream_->close();
+}
+
+bool FirmataConnection::take(ByteStream::Deadline deadline) {
+    const ByteStream::ReadResult result = stream_->read(deadline);
+    if (result.status == ByteStream::Status::Closed)
+        return false;
+    if (result.status == ByteStream::Status::Done) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(result.bytes.data());
+        send(brick_.receive({bytes, result.bytes.size()}, now()));
+    }
+    return true;
+}
+
+void FirmataConnection::send(const firmata::Bytes& bytes) {
+    if (bytes.empty())
+        return;
+    switch (
+        stream_->write(std::string(bytes.begin(), bytes.end()), Clock::now() + timings_.reply)) {
+    case ByteStream::Status::Done:
+        return;
+    case ByteStream::Status::Timeout:
+        silent_ = true;
+        throw notResponding();
+    case ByteStream::Status::Closed:
+        lost();
+    }
+}
+
+void FirmataConnection::serve() {
+    if (!take(Clock::now()))
+        lost();
+    send(brick_.due(now()));
+    if (!brick_.answering(now())) {
+        const auto deadline = Clock::now() + (silent_ ? timings_.fastFail : timings_.reply);
+        while (!brick_.answering(now())) {
+            if (Clock::now() >= deadline) {
+                silent_ = true;
+                throw notResponding();
+            }
+            if (!take(deadline))
+                lost();
+        }
+    }
+    silent_ = false;
+}
+
+void FirmataConnection::lost() {
+    // The stream is gone: there is no board left to switch off.
+    up_ = false;
+    soundTimer_.stop();
+    stream_->close();
+    throw linkLost();
+}
+
+void FirmataConnection::playSoundLater() {
+    if (const auto next = brick_.nextDue())
+        soundTimer_.start(std::max(std::chrono::milliseconds(0), *next - now()));
+}
+
+std::chrono::milliseconds FirmataConnection::now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - epoch_);
+}
+
+std::int32_t FirmataConnection::queryValue(std::int32_t item) {
+    ensureUp();
+    serve();
+    try {
+        return brick_.value(item, now());
+    } catch (const firmata::RefusedRequest& refused) {
+        throw linkFailure(sim::Simulator::RejectCode, refused.what());
+    }
+}
+
+void FirmataConnection::selectBrickKind(std::int16_t kind) {
+    ensureUp();
+    serve();
+    try {
+        brick_.selectKind(kind);
+    } catch (const firmata::RefusedRequest& refused) {
+        throw linkFailure(sim::Simulator::RejectCode, refused.what());
+    }
+}
+
+std::int32_t FirmataConnection::sendCommand(std::int32_t, std::int32_t,
+                                            const std::string& commandText) {
+    ensureUp();
+    serve();
+    firmata::FirmataBrick::Answer answer;
+    try {
+        answer = brick_.command(commandText, now());
+    } catch (const firmata::RefusedRequest& refused) {
+        throw linkFailure(LinkError::InvalidCommand, refused.what());
+    }
+    send(answer.bytes);
+    playSoundLater();
+    return answer.value;
+}
+
+} // namespace stiromat::link

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "firmata/FirmataBrick.h"
+#include "link/ByteStream.h"
+#include "link/Connection.h"
+#include "link/LinkTimings.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace stiromat::link {
+
+// A "firmata:" port: a board that runs the stock StandardFirmata sketch on
+// a serial line, driven as a brick. Each operation is carried out here, by
+// FirmataBrick, and travels as Firmata messages: polls answer from the
+// board's latest reports, and a sound plays out on a timer without holding
+// the caller. The link states are those of every stream link: down with a
+// reopen at most once per reopen interval. The sketch has no watchdog, so
+// every output is switched off before the stream closes or opens again.
+class FirmataConnection : public Connection {
+public:
+    FirmataConnection(std::unique_ptr<ByteStream> stream, std::string portName,
+                      LinkTimings timings = {});
+    ~FirmataConnection() override;
+
+    void open() override;
+    std::int32_t queryValue(std::int32_t item) override;
+    void selectBrickKind(std::int16_t kind) override;
+    std::int32_t sendCommand(std::int32_t first, std::int32_t second,
+                             const std::string& commandText) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Opens the stream and waits for the board to say it speaks Firmata;
+    // a patient opening waits out a board that opening restarted.
+    void bringUp(bool patient);
+    void ensureUp();
+    // Switches the outputs off while the board can still hear it, then
+    // closes the stream.
+    void goDown();
+    // Reads what the board sent without waiting, answers it, plays what of
+    // a sound fell due; then, unless the board is answering, waits for it.
+    void serve();
+    // False when the stream ended.
+    bool take(ByteStream::Deadline deadline);
+    void send(const firmata::Bytes& bytes);
+    void playSoundLater();
+    [[noreturn]] void lost();
+    std::chrono::milliseconds now() const;
+
+    std::unique_ptr<ByteStream> stream_;
+    std::string portName_;
+    LinkTimings timings_;
+    firmata::FirmataBrick brick_;
+    Clock::time_point epoch_ = Clock::now();
+    bool up_ = false;
+    bool silent_ = false;
+    Clock::time_point lastTry_{};
+    std::string openFailure_;
+    QTimer soundTimer_;
+};
+
+} // namespace stiromat::link
