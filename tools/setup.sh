@@ -10,7 +10,8 @@ STIROMAT_PACKAGES=(
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core
+  desktop-file-utils dpkg-dev
+  xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core fonts-liberation
 )
 
 stiromat_install_missing() {

@@ -26,7 +26,8 @@
 namespace {
 
 // The course the "sim" port drives: "--course FILE" on the command line,
-// else STIROMAT_COURSE, else the built-in one. The files are only read.
+// else STIROMAT_COURSE, else the built-in one; a bare name is also looked
+// up among the sample courses. The files are only read.
 stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
     QString path;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -39,7 +40,8 @@ stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
         path = qEnvironmentVariable("STIROMAT_COURSE");
     if (path.isEmpty())
         return {stiromat::sim::Course::makeDefault(), {}};
-    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(path.toStdString());
+    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(
+        stiromat::sim::findCourse(path.toStdString(), stiromat::sim::sampleCourseFolders()));
     if (!choice.problem.empty())
         std::fprintf(stderr, "stiromat: %s\n", choice.problem.c_str());
     return choice;

@@ -84,14 +84,16 @@ std::string parse(int argc, char* argv[], Options& options) {
 }
 
 // The same choice as the game's: the option, else STIROMAT_COURSE, else the
-// built-in course; a course that cannot be used is said and replaced.
+// built-in course, a bare name also among the sample courses; a course that
+// cannot be used is said and replaced.
 stiromat::sim::CourseChoice chooseCourse(std::string path) {
     if (path.empty())
         if (const char* variable = std::getenv("STIROMAT_COURSE"))
             path = variable;
     if (path.empty())
         return {stiromat::sim::Course::makeDefault(), {}};
-    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(path);
+    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(
+        stiromat::sim::findCourse(path, stiromat::sim::sampleCourseFolders()));
     if (!choice.problem.empty())
         std::cerr << "brick-sim: " << choice.problem << "\n";
     return choice;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course-window/CourseFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace stiromat::sim {
 
@@ -110,7 +113,52 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
     return layout;
 }
 
+// The folder of the running program. brick-sim chooses its course before
+// it makes its application object; then the system says where it runs from.
+QString programFolder() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return self.exists() ? QFileInfo(self.symLinkTarget()).path() : QString();
+}
+
+bool namesCourseFiles(const QString& path) {
+    return QFileInfo(path).isFile() || QFileInfo(path + ".txt").isFile() ||
+           QFileInfo(path + ".png").isFile();
+}
+
 } // namespace
+
+std::vector<std::string> sampleCourseFolders() {
+    const QString program = programFolder();
+    QStringList folders;
+    if (!program.isEmpty())
+        folders << QDir::cleanPath(
+            QDir(program).filePath(QStringLiteral(STIROMAT_DATA_FROM_PROGRAM "/courses")));
+    folders << QStringLiteral(STIROMAT_DATA_DIR "/courses");
+    const QString build = QFileInfo(QStringLiteral(STIROMAT_BUILD_DIR)).canonicalFilePath();
+    if (!program.isEmpty() && !build.isEmpty() &&
+        (program == build || program.startsWith(build + '/')))
+        folders << QStringLiteral(STIROMAT_SOURCE_COURSES_DIR);
+    folders.removeDuplicates();
+    std::vector<std::string> result;
+    for (const QString& folder : folders)
+        result.push_back(folder.toStdString());
+    return result;
+}
+
+std::string findCourse(const std::string& path, const std::vector<std::string>& folders) {
+    const QString given = QString::fromStdString(path);
+    if (given.isEmpty() || namesCourseFiles(given) ||
+        QDir::fromNativeSeparators(given).contains('/'))
+        return path;
+    for (const std::string& folder : folders) {
+        const QString candidate = QDir(QString::fromStdString(folder)).filePath(given);
+        if (namesCourseFiles(candidate))
+            return candidate.toStdString();
+    }
+    return path;
+}
 
 CourseChoice loadCourse(const std::string& path) {
     QString base = QString::fromStdString(path);

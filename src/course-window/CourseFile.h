@@ -4,6 +4,7 @@
 #include "sim/Course.h"
 
 #include <string>
+#include <vector>
 
 namespace stiromat::sim {
 
@@ -24,5 +25,18 @@ struct CourseChoice {
 //
 // The path may name either file or NAME alone. Files are only ever read.
 CourseChoice loadCourse(const std::string& path);
+
+// The folders of the sample courses, in the order they are searched: the
+// installed data found from the program's own folder (so that a moved
+// installation works), the installed data where the program was built to
+// be installed, and the source tree's data/courses when the program runs
+// from its build folder.
+std::vector<std::string> sampleCourseFolders();
+
+// The course a player named: the path as it stands when it names existing
+// course files; a bare NAME (no folder in it) that names none is looked up
+// in folders, the first that holds it wins; else the path unchanged, for
+// loadCourse to report.
+std::string findCourse(const std::string& path, const std::vector<std::string>& folders);
 
 } // namespace stiromat::sim

@@ -6,10 +6,13 @@
 #include "sim/Simulator.h"
 #include "sim/World.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace stiromat::sim {
 
@@ -72,8 +75,14 @@ CourseWindow::CourseWindow(World& world, Clock clock, QWidget* parent)
     column->addLayout(row, 1);
 
     showBrickState(shownState_);
+    frameTimer_.setObjectName("frameTimer");
     frameTimer_.setInterval(FrameInterval);
     connect(&frameTimer_, &QTimer::timeout, this, &CourseWindow::frame);
+    // Requests reach the brick on this thread, from the game's own link or
+    // from brick-sim's clients, and each leaves the event loop idle after.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CourseWindow::wakeOnChange);
 }
 
 CourseWindow::~CourseWindow() = default;
@@ -114,11 +123,26 @@ void CourseWindow::frame() {
         showBrickState(state);
         changed = true;
     }
-    unchangedFrames_ = changed || world_.moving() ? 0 : unchangedFrames_ + 1;
-    const auto interval = unchangedFrames_ >= FramesBeforeRest ? RestingInterval : FrameInterval;
-    // Setting the interval restarts the timer, so only a new one is set.
-    if (frameTimer_.intervalAsDuration() != interval)
-        frameTimer_.setInterval(interval);
+    unchangedFrames_ = changed || waitsOnTime() ? 0 : unchangedFrames_ + 1;
+    if (unchangedFrames_ >= FramesBeforeRest)
+        frameTimer_.stop();
+    else if (isVisible() && !frameTimer_.isActive())
+        frameTimer_.start();
+}
+
+bool CourseWindow::waitsOnTime() const {
+    const Outputs& outputs = world_.outputs();
+    return std::any_of(outputs.begin(), outputs.end(), [](const Output& o) { return o.on; }) ||
+           world_.atFinish();
+}
+
+void CourseWindow::wakeOnChange() {
+    if (frameTimer_.isActive() || !isVisible())
+        return;
+    if (world_.changes() != shownChanges_ || !brickState().same(shownState_)) {
+        unchangedFrames_ = 0;
+        frame();
+    }
 }
 
 CourseWindow::BrickState CourseWindow::brickState() const {
@@ -152,8 +176,8 @@ void CourseWindow::showBrickState(const BrickState& state) {
 }
 
 void CourseWindow::showEvent(QShowEvent*) {
+    unchangedFrames_ = 0;
     frame();
-    frameTimer_.start();
 }
 
 void CourseWindow::hideEvent(QHideEvent*) {

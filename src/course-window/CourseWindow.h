@@ -24,14 +24,13 @@ class World;
 // The simulated brick's own window: the course with the model on it, each
 // output's state, the last poll readings, whether the watchdog stopped the
 // model, and the on-screen stick. About thirty times a second it lets the
-// brick's time pass and redraws only what changed; hidden, it does nothing.
+// brick's time pass and redraws only what changed. At rest, when for a
+// second nothing changed and nothing waits on the time, it stops looking
+// until a request or a click changes what it shows; hidden, it does nothing.
 class CourseWindow : public QWidget {
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
     static constexpr std::chrono::milliseconds FrameInterval{33};
-    // After a second without change the window looks less often, until
-    // something moves again.
-    static constexpr std::chrono::milliseconds RestingInterval{200};
     static constexpr int FramesBeforeRest = 30;
 
     CourseWindow(World& world, Clock clock, QWidget* parent = nullptr);
@@ -66,6 +65,12 @@ private:
         bool same(const BrickState& other) const;
     };
     BrickState brickState() const;
+    // Whether the brick's time still matters: a model that moves, an output
+    // the watchdog may stop, a model in the finish gate to be carried back.
+    bool waitsOnTime() const;
+    // Called whenever the event loop goes idle, so a change made by anyone
+    // wakes a resting window.
+    void wakeOnChange();
     void showBrickState(const BrickState& state);
     bool arrowKey(QKeyEvent* event, bool down);
 
@@ -79,7 +84,7 @@ private:
     std::array<QLabel*, 3> outputLabels_{};
     QLabel* pollLabel_ = nullptr;
     QLabel* watchdogLabel_ = nullptr;
-    QTimer frameTimer_;
+    QTimer frameTimer_{this};
     std::uint64_t shownChanges_ = 0;
     int unchangedFrames_ = 0;
     BrickState shownState_;

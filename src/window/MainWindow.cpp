@@ -3,9 +3,10 @@
 
 #include "base/Texts.h"
 #include "form/Form.h"
+#include "window/WindowFont.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,14 +24,6 @@ namespace {
 
 // The classic inactive-caption-text colour, for platforms that do not name it.
 constexpr QRgb InactiveCaptionText = 0xD4D0C8;
-
-QFont largeFont() {
-    QFont font(QFontDatabase::hasFamily("MS Sans Serif") ? "MS Sans Serif" : "Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(24);
-    font.setBold(true);
-    return font;
-}
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
@@ -77,6 +70,7 @@ QLineEdit* MainWindow::textBox(Control control, const char* name, QRect geometry
 
 void MainWindow::build() {
     setFixedSize(twips(0, 0, 7845, 7080).size());
+    setFont(WindowFont::dialog());
 
     auto button = [this](const char* name, const char* caption, QRect geometry) {
         auto* pushButton = new QPushButton(caption, this);
@@ -115,18 +109,18 @@ void MainWindow::build() {
     text6_->installEventFilter(this);
 
     cmdStart_ = button("CmdStart", "Start", twips(600, 3720, 2655, 855));
-    cmdStart_->setFont(largeFont());
+    cmdStart_->setFont(WindowFont::large());
     label("Label12", "Lijst Topscores (hoogste beneden!)", twips(720, 4680, 2535, 375));
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
     list1_->setGeometry(twips(720, 5040, 2535, 1230));
 
-    label("Label7", "Strafpunten", twips(3840, 120, 3255, 615))->setFont(largeFont());
+    label("Label7", "Strafpunten", twips(3840, 120, 3255, 615))->setFont(WindowFont::large());
     QLabel* lblPunt = label("LblPunt", "0", twips(3720, 960, 3375, 735));
-    lblPunt->setFont(largeFont());
-    label("Label9", "Aantal seconden", twips(3720, 1920, 3975, 735))->setFont(largeFont());
+    lblPunt->setFont(WindowFont::large());
+    label("Label9", "Aantal seconden", twips(3720, 1920, 3975, 735))->setFont(WindowFont::large());
     QLabel* lblTijd = label("LblTijd", "0", twips(3720, 2880, 855, 855));
-    lblTijd->setFont(largeFont());
+    lblTijd->setFont(WindowFont::large());
     widgets_[static_cast<std::size_t>(Control::LblPunt)] = lblPunt;
     widgets_[static_cast<std::size_t>(Control::LblTijd)] = lblTijd;
 
@@ -171,6 +165,14 @@ void MainWindow::showEvent(QShowEvent* event) {
     // the link and could loop on the sequence's own message boxes.
     QMetaObject::invokeMethod(
         this, [this] { form_.Activate(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends with its window; a tick between the close and the end
+    // would still drive the model, or open a message box that keeps the
+    // program from ending.
+    tmrRefresh_.stop();
+    QWidget::closeEvent(event);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,0 +1,45 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installing and packaging: where the help, the sample courses, the desktop
+# entry, the icon and the licence go beside the two programs (whose own
+# install rules sit with them), and the Debian package that CPack builds.
+# Included once at the end of the top-level CMakeLists.txt, after every
+# target exists.
+
+set(_stiromat_data ${CMAKE_INSTALL_DATADIR}/stiromat)
+
+set(_stiromat_source ${PROJECT_SOURCE_DIR}/data)
+install(FILES ${_stiromat_source}/help/tarn.html DESTINATION ${_stiromat_data}/help)
+install(FILES
+  ${_stiromat_source}/courses/golven.png
+  ${_stiromat_source}/courses/golven.txt
+  ${_stiromat_source}/courses/README.md
+  DESTINATION ${_stiromat_data}/courses)
+install(FILES ${_stiromat_source}/stiromat.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_stiromat_source}/icons/stiromat.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${_stiromat_source}/icons/stiromat-256.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME stiromat.png)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${_stiromat_source}/copyright
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stiromat)
+
+set(STIROMAT_PACKAGE_MAINTAINER "Stiromat-Orn developers <stiromat@example.org>" CACHE STRING
+  "The maintainer named in the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME stiromat)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "steer a motorised model over a timed course")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STIROMAT_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_PACKAGE_DESCRIPTION "Stiromat-Orn is a game for events: a player steers a model,
+built around a programmable brick, with a joystick over a course against the
+clock, and earns a place in the high-score list. It drives a built-in
+simulator with its own course window, brick-sim over TCP or a
+pseudo-terminal, or a real brick on a serial line.")
+# dpkg-shlibdeps finds the libraries the programs link; Qt's platform
+# plugins are loaded at run time and it cannot see them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+include(CPack)
