@@ -55,30 +55,27 @@ void FirmataConnection::open() {
 void FirmataConnection::bringUp(bool patient) {
     lastTry_ = Clock::now();
     try {
-        try {
-            stream_->open(lastTry_ + timings_.open);
-        } catch (const std::runtime_error& failed) {
-            stream_->close();
-            throw linkFailure(LinkError::CannotOpen,
-                              "Cannot open " + portName_ + ": " + failed.what());
-        }
-        up_ = true;
-        silent_ = false;
-        // A board found again goes on with what the brick was told.
-        send(brick_.reconnect());
-        const auto deadline =
-            lastTry_ +
-            (patient && stream_->opensRestartPeer() ? timings_.firmataStart : timings_.open);
-        while (!brick_.identified()) {
-            if (Clock::now() >= deadline) {
-                if (const auto version = brick_.version())
-                    throw linkFailure(LinkError::BadVersion, "Unsupported protocol version " +
-                                                                 std::to_string(version->major) +
-                                                                 "." +
-                                                                 std::to_string(version->minor));
-                throw linkFailure(LinkError::NotResponding,
-                                  "Brick not responding: no Firmata board answers on " + portName_);
+        if (!starting_) {
+            try {
+                stream_->open(lastTry_ + timings_.open);
+            } catch (const std::runtime_error& failed) {
+                stream_->close();
+                throw linkFailure(LinkError::CannotOpen,
+                                  "Cannot open " + portName_ + ": " + failed.what());
             }
+            up_ = true;
+            starting_ = true;
+            startedAt_ = lastTry_;
+            silent_ = false;
+            // A board found again goes on with what the brick was told.
+            send(brick_.reconnect());
+        }
+        const auto deadline = patient && stream_->opensRestartPeer()
+                                  ? startedAt_ + timings_.firmataStart
+                                  : lastTry_ + timings_.open;
+        while (!brick_.identified()) {
+            if (Clock::now() >= deadline)
+                throw unanswered();
             if (!take(deadline))
                 throw linkFailure(LinkError::CannotOpen,
                                   "Cannot open " + portName_ + ": the board closed the link");
@@ -87,10 +84,30 @@ void FirmataConnection::bringUp(bool patient) {
     } catch (const Failure& failure) {
         // Kept to say why the link is down until an opening succeeds.
         openFailure_ = failure.description();
-        goDown();
+        // A board that opening restarted may still be starting: its stream
+        // stays open for the next try, so that opening it again does not
+        // restart it once more, until it has had all the time a start takes.
+        const bool stillStarting = failure.code() == LinkError::NotResponding && up_ &&
+                                   !brick_.version() &&
+                                   Clock::now() - startedAt_ < timings_.firmataStart;
+        if (stillStarting) {
+            up_ = false;
+        } else {
+            goDown();
+        }
         throw;
     }
+    starting_ = false;
     openFailure_.clear();
+}
+
+Failure FirmataConnection::unanswered() const {
+    if (const auto version = brick_.version())
+        return linkFailure(LinkError::BadVersion, "Unsupported protocol version " +
+                                                      std::to_string(version->major) + "." +
+                                                      std::to_string(version->minor));
+    return linkFailure(LinkError::NotResponding,
+                       "Brick not responding: no Firmata board answers on " + portName_);
 }
 
 void FirmataConnection::ensureUp() {
@@ -109,8 +126,12 @@ void FirmataConnection::ensureUp() {
 
 void FirmataConnection::goDown() {
     soundTimer_.stop();
-    if (!up_)
+    starting_ = false;
+    if (!up_) {
+        // A board still starting is not driven yet: its stream just closes.
+        stream_->close();
         return;
+    }
     up_ = false;
     // Nothing on the board stops a motor by itself.
     const firmata::Bytes off = brick_.allOff();
@@ -166,6 +187,7 @@ void FirmataConnection::serve() {
 void FirmataConnection::lost() {
     // The stream is gone: there is no board left to switch off.
     up_ = false;
+    starting_ = false;
     soundTimer_.stop();
     stream_->close();
     throw linkLost();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Failure.h"
 #include "firmata/FirmataBrick.h"
 #include "link/ByteStream.h"
 #include "link/Connection.h"
@@ -39,6 +40,8 @@ private:
     // Opens the stream and waits for the board to say it speaks Firmata;
     // a patient opening waits out a board that opening restarted.
     void bringUp(bool patient);
+    // The failure of a board that has not said it speaks Firmata in time.
+    Failure unanswered() const;
     void ensureUp();
     // Switches the outputs off while the board can still hear it, then
     // closes the stream.
@@ -59,6 +62,9 @@ private:
     firmata::FirmataBrick brick_;
     Clock::time_point epoch_ = Clock::now();
     bool up_ = false;
+    // The stream is open and the board not yet identified.
+    bool starting_ = false;
+    Clock::time_point startedAt_{};
     bool silent_ = false;
     Clock::time_point lastTry_{};
     std::string openFailure_;

@@ -35,6 +35,10 @@ struct FakeBoard {
     // Whether it sends reports (light readings) of its own.
     bool reporting = true;
     int light = 512;
+    // How long it takes to start after its stream opens, saying nothing.
+    std::chrono::milliseconds startsAfter{0};
+    std::chrono::steady_clock::time_point openedAt;
+    int opens = 0;
     bool open = false;
     bool hangUpAtNextRead = false;
     std::string sent;
@@ -52,6 +56,8 @@ public:
             throw std::runtime_error(*board_.openFailure);
         board_.open = true;
         board_.pending.clear();
+        board_.openedAt = Clock::now();
+        ++board_.opens;
     }
     void close() override {
         if (board_.open)
@@ -72,6 +78,10 @@ public:
         if (!board_.open || board_.hangUpAtNextRead) {
             board_.open = false;
             return {Status::Closed, {}};
+        }
+        if (Clock::now() - board_.openedAt < board_.startsAfter) {
+            std::this_thread::sleep_until(std::min(deadline, Clock::now() + 5ms));
+            return {Status::Timeout, {}};
         }
         if (board_.reporting && board_.version)
             board_.pending += {'\xE0', static_cast<char>(board_.light & 0x7F),
@@ -170,6 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        LinkError::BadVersion, "Unsupported protocol version 3.1"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FirmataLink, FindsABoardStillStartingAtALaterTryWithoutOpeningItAgain) {
+    // Opening restarts it: it answers a while after its stream opened,
+    // longer than an opening waits.
+    board.startsAfter = 250ms;
+    EXPECT_EQ(openIt().code, LinkError::NotResponding);
+    std::this_thread::sleep_for(Short.reopen);
+    EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).value, 1);
+    EXPECT_EQ(board.opens, 1);
+}
 
 TEST_F(FirmataLink, AnswersPollsFromTheLatestReportWithoutAskingTheBoard) {
     ASSERT_EQ(openIt().code, 0);
