@@ -25,7 +25,9 @@ struct SdlJoystick::Sdl {
         return function != nullptr;
     }
     bool load() {
-        library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        // Loaded for good: SDL keeps state of its own past the end of its
+        // joystick subsystem, which must stay reachable.
+        library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         return library && find(setHint, "SDL_SetHint") &&
                find(initSubSystem, "SDL_InitSubSystem") &&
                find(quitSubSystem, "SDL_QuitSubSystem") &&
@@ -34,10 +36,6 @@ struct SdlJoystick::Sdl {
                find(joystickClose, "SDL_JoystickClose") &&
                find(joystickGetAttached, "SDL_JoystickGetAttached") &&
                find(joystickGetAxis, "SDL_JoystickGetAxis");
-    }
-    ~Sdl() {
-        if (library)
-            ::dlclose(library);
     }
 };
 
