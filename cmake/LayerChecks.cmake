@@ -77,7 +77,8 @@ function(stiromat_check_layers)
       SDL2::SDL2 ${shell})
   endforeach()
   # Plain C++: the wire codecs, the simulated world and brick-sim's serving.
-  foreach(library stiromat_base stiromat_protocol stiromat_firmata stiromat_sim stiromat_peer)
+  foreach(library stiromat_base stiromat_protocol stiromat_firmata stiromat_sim stiromat_board
+      stiromat_peer)
     _stiromat_forbid_links(${library} Qt6::Core SDL2::SDL2)
   endforeach()
   _stiromat_forbid_links(brick-sim SDL2::SDL2 ${rules} stiromat_window stiromat_platform

@@ -14,6 +14,7 @@ base:          : none
 protocol:      : none
 firmata:       : none
 sim:           : none
+board:         sim : none
 controls:      : core
 brick:         controls : core
 run:           brick controls : core
@@ -23,7 +24,7 @@ platform:      : any
 link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
-brick-sim:     peer course-window sim protocol : any
+brick-sim:     peer board course-window sim protocol : any
 app:           * : any
 "
 

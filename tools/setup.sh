@@ -9,6 +9,7 @@ STIROMAT_PACKAGES=(
   qt6-base-dev qt6-serialport-dev libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gcc-avr avr-libc arduino-core-avr libsimavr-dev libelf-dev avrdude
   clang clang-format libclang-rt-14-dev
   desktop-file-utils dpkg-dev
   xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core fonts-liberation

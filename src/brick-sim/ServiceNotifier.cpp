@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "brick-sim/ServiceNotifier.h"
 
-#include "peer/StreamServer.h"
-
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -11,7 +9,7 @@ namespace stiromat::sim {
 
 ServiceNotifier::ServiceNotifier(Service& service, QObject* parent)
     : QObject(parent), service_(service) {
-    idleTimer_.setInterval(StreamServer::IdleStep);
+    idleTimer_.setInterval(service_.idleInterval());
     connect(&idleTimer_, &QTimer::timeout, this, [this] {
         service_.idle();
         follow();

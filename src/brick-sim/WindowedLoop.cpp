@@ -3,17 +3,17 @@
 
 #include "brick-sim/ServiceNotifier.h"
 #include "course-window/CourseWindow.h"
-#include "peer/StreamServer.h"
 #include "sim/SteadyClock.h"
 
 #include <QApplication>
 
 namespace stiromat::sim {
 
-int serveWithWindow(Service& service, World& world, Simulator& simulator,
-                    const std::string& problem) {
+int serveWithWindow(Service& service, World& world, Simulator* simulator,
+                    const std::string& problem, const std::string& driver) {
     CourseWindow window(world, steadyMilliseconds);
-    window.setSimulator(&simulator);
+    window.setSimulator(simulator);
+    window.setDriver(QString::fromStdString(driver));
     window.setProblem(QString::fromStdString(problem));
     ServiceNotifier notifier(service);
     // The window is the program's only one: closing it ends the loop.

@@ -12,8 +12,10 @@ class World;
 
 // Serves while the course window shows the world, all on the thread of the
 // running QApplication; returns the event loop's exit status (0) once the
-// window is closed. A problem with the chosen course shows above it.
-int serveWithWindow(Service& service, World& world, Simulator& simulator,
-                    const std::string& problem);
+// window is closed. A problem with the chosen course shows above it. The
+// window shows the model's outputs, and the simulated brick's readings when
+// there is one; else it names what drives the model, such as a board.
+int serveWithWindow(Service& service, World& world, Simulator* simulator,
+                    const std::string& problem, const std::string& driver = {});
 
 } // namespace stiromat::sim

@@ -92,6 +92,11 @@ void CourseWindow::setSimulator(Simulator* simulator) {
     frame();
 }
 
+void CourseWindow::setDriver(const QString& driver) {
+    driver_ = driver;
+    showBrickState(brickState());
+}
+
 void CourseWindow::setProblem(const QString& problem) {
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
@@ -147,10 +152,11 @@ void CourseWindow::wakeOnChange() {
 
 CourseWindow::BrickState CourseWindow::brickState() const {
     BrickState state;
+    // The model's outputs are the brick's, whatever brick drives it.
+    state.outputs = world_.outputs();
     if (!simulator_)
         return state;
     state.linked = true;
-    state.outputs = simulator_->outputs();
     for (int input = 0; input < 3; ++input)
         state.polls[static_cast<std::size_t>(input)] = simulator_->lastPoll(input);
     state.watchdogStopped = simulator_->watchdogStopped();
@@ -163,7 +169,7 @@ void CourseWindow::showBrickState(const BrickState& state) {
         outputLabels_[static_cast<std::size_t>(i)]->setText(
             outputText(i, state.outputs[static_cast<std::size_t>(i)]));
     if (!state.linked) {
-        pollLabel_->setText("No link to the brick");
+        pollLabel_->setText(driver_.isEmpty() ? QString("No link to the brick") : driver_);
         watchdogLabel_->clear();
         return;
     }

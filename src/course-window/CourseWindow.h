@@ -38,6 +38,9 @@ public:
 
     // The brick whose outputs and polls show, or none while no link is open.
     void setSimulator(Simulator* simulator);
+    // What drives the model when no simulated brick does, such as an
+    // emulated board; its outputs show all the same.
+    void setDriver(const QString& driver);
     // A problem with the course the player chose, shown above the course.
     void setProblem(const QString& problem);
 
@@ -77,6 +80,7 @@ private:
     World& world_;
     Clock clock_;
     Simulator* simulator_ = nullptr;
+    QString driver_;
     OnScreenStick stick_;
     CourseView* courseView_ = nullptr;
     StickView* stickView_ = nullptr;

@@ -103,11 +103,11 @@ PseudoTerminal openPseudoTerminal() {
     if (master < 0)
         fail("posix_openpt");
     termios settings{};
-    char device[256] = {};
+    char name[256] = {};
     const auto broken = [&] {
         if (grantpt(master) != 0 || unlockpt(master) != 0)
             return true;
-        if (const int error = ptsname_r(master, device, sizeof device); error != 0) {
+        if (const int error = ptsname_r(master, name, sizeof name); error != 0) {
             errno = error;
             return true;
         }
@@ -116,7 +116,17 @@ PseudoTerminal openPseudoTerminal() {
         // Raw: no echo, no line editing, no CR/LF translation, bytes as
         // they come.
         cfmakeraw(&settings);
-        return tcsetattr(master, TCSANOW, &settings) != 0;
+        if (tcsetattr(master, TCSANOW, &settings) != 0)
+            return true;
+        // A master whose device was never opened does not read as hung up,
+        // so no client could be told from one that is there: it is opened
+        // and closed once, and the master reads as hung up until a client
+        // comes.
+        const int device = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (device < 0)
+            return true;
+        ::close(device);
+        return false;
     };
     if (broken()) {
         const int error = errno;
@@ -124,7 +134,7 @@ PseudoTerminal openPseudoTerminal() {
         errno = error;
         fail("pseudo-terminal");
     }
-    return {master, device};
+    return {master, name};
 }
 
 } // namespace stiromat::sim

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "peer/HeadlessLoop.h"
 
-#include "peer/StreamServer.h"
 #include "sim/SteadyClock.h"
 
 #include <algorithm>
@@ -11,7 +10,8 @@
 namespace stiromat::sim {
 
 void serveHeadless(Service& service) {
-    auto nextIdle = steadyMilliseconds() + StreamServer::IdleStep;
+    const std::chrono::milliseconds step = service.idleInterval();
+    auto nextIdle = steadyMilliseconds() + step;
     std::vector<pollfd> watched;
     while (true) {
         watched.clear();
@@ -24,7 +24,7 @@ void serveHeadless(Service& service) {
                     service.readable(one.fd);
         if (steadyMilliseconds() >= nextIdle) {
             service.idle();
-            nextIdle = steadyMilliseconds() + StreamServer::IdleStep;
+            nextIdle = steadyMilliseconds() + step;
         }
     }
 }

@@ -6,8 +6,8 @@
 namespace stiromat::sim {
 
 // Serves without a window and without Qt: a plain poll loop on the
-// service's descriptor that gives it an idle step about every
-// StreamServer::IdleStep. It only returns when the program is ended.
+// service's descriptors that gives it an idle step about every
+// idleInterval(). It only returns when the program is ended.
 [[noreturn]] void serveHeadless(Service& service);
 
 } // namespace stiromat::sim

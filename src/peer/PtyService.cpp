@@ -17,12 +17,18 @@ PtyService::~PtyService() {
 }
 
 std::vector<int> PtyService::watched() const {
-    if (!clientThere_)
-        return {};
-    return {terminal_.master};
+    std::vector<int> fds = peer_.ownWatched();
+    if (clientThere_ && peer_.wantsBytes())
+        fds.push_back(terminal_.master);
+    return fds;
 }
 
-void PtyService::readable(int) {
+void PtyService::readable(int fd) {
+    if (fd != terminal_.master) {
+        if (!peer_.ownReadable(fd))
+            clientThere_ = false;
+        return;
+    }
     if (clientThere_ && !peer_.readable())
         clientThere_ = false;
 }

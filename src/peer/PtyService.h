@@ -21,6 +21,7 @@ public:
     std::vector<int> watched() const override;
     void readable(int fd) override;
     void idle() override;
+    std::chrono::milliseconds idleInterval() const override { return peer_.idleInterval(); }
 
 private:
     PseudoTerminal terminal_;

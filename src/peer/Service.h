@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "peer/StreamPeer.h"
+
+#include <chrono>
 #include <vector>
 
 namespace stiromat::sim {
@@ -19,8 +22,9 @@ public:
     virtual std::vector<int> watched() const = 0;
     // A watched descriptor is readable or hung up.
     virtual void readable(int fd) = 0;
-    // Called about every StreamServer::IdleStep.
+    // Called about every idleInterval().
     virtual void idle() = 0;
+    virtual std::chrono::milliseconds idleInterval() const { return StreamPeer::IdleStep; }
 };
 
 } // namespace stiromat::sim

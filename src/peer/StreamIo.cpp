@@ -22,6 +22,23 @@ ReadStatus readAvailable(int fd, std::string& bytes, std::size_t most) {
     return ReadStatus::Ended;
 }
 
+std::optional<std::size_t> writeAvailable(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        return std::nullopt;
+    }
+    return done;
+}
+
 bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!bytes.empty()) {

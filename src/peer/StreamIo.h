@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ enum class ReadStatus { Data, Nothing, Ended };
 // the other side closed (a pseudo-terminal whose client left reads as an
 // error) or the stream failed.
 ReadStatus readAvailable(int fd, std::string& bytes, std::size_t most = 4096);
+
+// Writes what the stream takes now without waiting, and gives the count;
+// nothing when the stream has gone or failed.
+std::optional<std::size_t> writeAvailable(int fd, std::string_view bytes);
 
 // Writes everything unless the stream has gone or its peer has not read
 // within the limit.

@@ -3,14 +3,21 @@
 
 #include <chrono>
 #include <string_view>
+#include <vector>
 
 namespace stiromat::sim {
 
 // What brick-sim serves on a stream, one stream at a time. The services
 // find the streams and decide whose turn it is; reading, answering and
-// stopping the outputs when a stream ends are the peer's.
+// stopping the outputs when a stream ends are the peer's. A peer that
+// answers from a thread of its own, such as an emulated board, also names
+// descriptors of its own to wait on, and may hold its client back while
+// its far side is full.
 class StreamPeer {
 public:
+    // How often idle() is called unless the peer asks for more.
+    static constexpr std::chrono::milliseconds IdleStep{50};
+
     virtual ~StreamPeer() = default;
 
     // A stream begins on fd; nothing of an earlier one carries over.
@@ -28,6 +35,17 @@ public:
     virtual std::chrono::milliseconds lastRequest() const = 0;
     // Time passes with nothing to read; the watchdog may act.
     virtual void idle() = 0;
+
+    virtual std::chrono::milliseconds idleInterval() const { return IdleStep; }
+    // Descriptors of the peer's own, waited on whether a stream is served
+    // or not.
+    virtual std::vector<int> ownWatched() const { return {}; }
+    // One of them is readable. False when the stream failed on the way;
+    // the outputs are then stopped and the caller closes it.
+    virtual bool ownReadable(int /*fd*/) { return true; }
+    // Whether the stream is to be read now: false while what was read
+    // before still waits to go on.
+    virtual bool wantsBytes() const { return true; }
 };
 
 } // namespace stiromat::sim

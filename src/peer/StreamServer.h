@@ -17,8 +17,6 @@ namespace stiromat::sim {
 // ends. Finding the stream and waiting for bytes are the caller's.
 class StreamServer : public StreamPeer {
 public:
-    // How often the watchdog gets a look while no byte arrives.
-    static constexpr std::chrono::milliseconds IdleStep{50};
     // How long a reply waits for a peer that does not read before the
     // stream counts as failed, so that one stuck peer cannot hold the
     // program up for good.

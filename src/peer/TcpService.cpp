@@ -36,10 +36,10 @@ TcpService::~TcpService() {
 }
 
 std::vector<int> TcpService::watched() const {
-    std::vector<int> fds;
+    std::vector<int> fds = peer_.ownWatched();
     if (!acceptPaused_)
         fds.push_back(listener_.fd);
-    if (active_ >= 0)
+    if (active_ >= 0 && peer_.wantsBytes())
         fds.push_back(active_);
     for (const Waiting& waiting : waiting_)
         fds.push_back(waiting.fd);
@@ -47,7 +47,11 @@ std::vector<int> TcpService::watched() const {
 }
 
 void TcpService::readable(int fd) {
-    if (fd == listener_.fd) {
+    const std::vector<int> own = peer_.ownWatched();
+    if (std::find(own.begin(), own.end(), fd) != own.end()) {
+        if (!peer_.ownReadable(fd) && active_ >= 0)
+            closeActive();
+    } else if (fd == listener_.fd) {
         accept();
     } else if (fd == active_) {
         if (!peer_.readable())

@@ -40,6 +40,7 @@ public:
     std::vector<int> watched() const override;
     void readable(int fd) override;
     void idle() override;
+    std::chrono::milliseconds idleInterval() const override { return peer_.idleInterval(); }
 
     std::size_t waitingCount() const { return waiting_.size(); }
 

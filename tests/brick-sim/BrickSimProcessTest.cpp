@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadArguments{{"--frobnicate"}, "unknown argument \"--frobnicate\""},
                     BadArguments{{"--headless", "--listen"}, "--listen needs a value"},
                     BadArguments{{"--course"}, "--course needs a value"},
+                    BadArguments{{"--pty", "--board"}, "--board needs a value"},
+                    BadArguments{{"--board="}, "--board needs a firmware image"},
                     BadArguments{{"--listen", "70000"}, "not a number from 0 to 65535"},
                     BadArguments{{"--listen", "127.0.0.1:65536"}, "not a number from 0 to 65535"},
                     BadArguments{{"--listen", "127.0.0.1:"}, "not a number from 0 to 65535"},

@@ -91,7 +91,7 @@ TEST(WindowedLoop, ShowsTheCourseProblemAndEndsWhenTheWindowCloses) {
             window->close();
         }
     });
-    EXPECT_EQ(serveWithWindow(service, world, simulator, "no such course"), 0);
+    EXPECT_EQ(serveWithWindow(service, world, &simulator, "no such course"), 0);
     EXPECT_EQ(shownProblem, "no such course");
 }
 

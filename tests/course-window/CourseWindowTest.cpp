@@ -12,6 +12,7 @@
 using namespace std::chrono_literals;
 using stiromat::sim::Course;
 using stiromat::sim::CourseWindow;
+using stiromat::sim::Outputs;
 using stiromat::sim::Point;
 using stiromat::sim::Simulator;
 using stiromat::sim::World;
@@ -91,6 +92,21 @@ TEST_F(CourseWindowTest, ShowsPollsAndTheWatchdog) {
     EXPECT_TRUE(window.statusText().contains("A (right wheel): off"));
     window.setSimulator(nullptr);
     EXPECT_TRUE(window.statusText().contains("No link to the brick"));
+}
+
+TEST_F(CourseWindowTest, ShowsTheOutputsOfABrickThatIsNoSimulator) {
+    window.setSimulator(nullptr);
+    window.setDriver("Emulated board: brick.hex");
+    // As an emulated board's pins set them: the right wheel backwards, the lamp.
+    Outputs outputs{};
+    outputs[0] = {true, false};
+    outputs[2] = {true, true};
+    world.setOutputs(outputs);
+    picture();
+    EXPECT_TRUE(window.statusText().contains("A (right wheel): on, backwards"));
+    EXPECT_TRUE(window.statusText().contains("C (lamp): on"));
+    EXPECT_TRUE(window.statusText().contains("Emulated board: brick.hex"));
+    EXPECT_FALSE(window.statusText().contains("No link"));
 }
 
 TEST_F(CourseWindowTest, ARestingWindowStillShowsTheNextChange) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brick-sim on TCP, driven step by step: a listener that cannot accept for
 // want of descriptors is left alone until the next idle step, so that no
-// loop spins on it.
+// loop spins on it; a peer's own descriptors are watched beside the
+// streams, and a peer may hold its client back.
 
 #include "peer/TcpService.h"
+#include "OwnDescriptorPeer.h"
 #include "peer/Endpoints.h"
 #include "peer/StreamServer.h"
 #include "sim/Simulator.h"
@@ -73,6 +75,37 @@ TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
     const std::vector<int> watched = service.watched();
     ASSERT_EQ(watched.size(), 2u);
     EXPECT_EQ(watched[0], listenerFd);
+    ::close(client);
+}
+
+TEST(TcpService, WatchesThePeersOwnDescriptorsAndHoldsTheClientBackWhenAsked) {
+    test::OwnDescriptorPeer peer;
+    const Listener listener = listenOn({"127.0.0.1", 0});
+    const int listenerFd = listener.fd;
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listenerFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    TcpService service(listener, peer);
+    EXPECT_EQ(service.idleInterval(), std::chrono::milliseconds(10));
+    EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd}));
+
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
+    service.readable(listenerFd);
+    ASSERT_GE(peer.stream, 0);
+    EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd, peer.stream}));
+    peer.wants = false;
+    EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd}));
+
+    // Its own descriptor goes to it; a stream that failed on the way is
+    // closed, and the descriptor stays watched.
+    service.readable(peer.own[0]);
+    EXPECT_EQ(peer.ownReads, std::vector<int>{peer.own[0]});
+    peer.streamFine = false;
+    service.readable(peer.own[0]);
+    EXPECT_EQ(peer.stream, -1);
+    peer.wants = true;
+    EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd}));
     ::close(client);
 }
 

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The brick firmware for an Arduino Uno with a dual H-bridge, two wheel
+// motors, a lamp, a buzzer, a light sensor and two touch switches. It
+// speaks the brick link protocol, version 1, at 115200 baud on the USB
+// serial line. The pins are in BrickPins.h; the rest of the sketch's files
+// each hold one part of the brick.
+
+#include "Brick.h"
+#include "Idle.h"
+#include "LineAssembler.h"
+#include "LinkSession.h"
+
+constexpr unsigned long BaudRate = 115200;
+
+Brick brick;
+LinkSession session(brick);
+LineAssembler assembler;
+
+void setup() {
+    // The outputs come first, so that the motors are held off from the
+    // start.
+    brick.begin();
+    Serial.begin(BaudRate);
+    session.greet(Serial);
+}
+
+void loop() {
+    while (Serial.available() > 0) {
+        const auto received = static_cast<char>(Serial.read());
+        switch (assembler.take(received)) {
+        case LineAssembler::Event::Line:
+            session.answer(assembler.line(), Serial, millis());
+            break;
+        case LineAssembler::Event::Overlong:
+            session.overlong(Serial);
+            break;
+        case LineAssembler::Event::None:
+            break;
+        }
+    }
+    brick.update(millis());
+    sleepUntilInterrupt();
+}

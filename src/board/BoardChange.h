@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace stiromat::board {
+
+// One change of an output, stamped with the emulated time since the board
+// was last reset: A, B and C as the model takes them, the buzzer sounding
+// or falling silent. Turning it into a line of text is here too, for the
+// hosts that log it.
+struct BoardChange {
+    enum class Part { A, B, C, Buzzer };
+
+    std::chrono::nanoseconds at{0};
+    Part part = Part::A;
+    bool on = false;
+    bool forward = true;
+
+    bool operator==(const BoardChange&) const = default;
+};
+
+// "12.345 s A on forwards", "12.400 s buzzer off".
+std::string describe(const BoardChange& change);
+
+} // namespace stiromat::board

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "brick-sim/BoardBridge.h"
+
+#include "board/BoardChange.h"
+#include "peer/StreamIo.h"
+#include "sim/SteadyClock.h"
+
+#include <cstdio>
+
+namespace stiromat::sim {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A line as the log shows it: bytes that could steer a terminal are
+// masked, since the peer is whoever connected.
+std::string loggable(const protocol::LineReader::Line& line) {
+    if (line.overlong)
+        return "(overlong line)";
+    std::string text = line.text;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+            c = '?';
+    return text;
+}
+
+const char* trouble(board::FirmwareState state) {
+    return state == board::FirmwareState::Halted
+               ? "halted: it sleeps with interrupts off, and only a reset wakes it"
+               : "crashed: simavr stopped it, for example after a jump past the program";
+}
+
+} // namespace
+
+BoardBridge::BoardBridge(board::PacedBoard& board, BrickModel& model, std::ostream* log,
+                         std::ostream& errors)
+    : board_(board), wiring_(board, model), log_(log), errors_(errors) {}
+
+void BoardBridge::begin(int fd) {
+    fd_ = fd;
+    pending_.clear();
+    requests_.reset();
+    lastRequest_ = steadyMilliseconds();
+    resetBoard("a client came");
+}
+
+bool BoardBridge::take(std::string_view bytes) {
+    pending_.append(bytes);
+    flush();
+    return true;
+}
+
+bool BoardBridge::readable() {
+    if (fd_ < 0)
+        return false;
+    // Read only once what came before is on the line; until then the
+    // client waits in its own buffers.
+    if (!pending_.empty())
+        return true;
+    switch (readAvailable(fd_, pending_, ReadChunk)) {
+    case ReadStatus::Nothing:
+        return true;
+    case ReadStatus::Ended:
+        end();
+        return false;
+    case ReadStatus::Data:
+        break;
+    }
+    flush();
+    return true;
+}
+
+void BoardBridge::end() {
+    if (fd_ < 0)
+        return;
+    fd_ = -1;
+    pending_.clear();
+    resetBoard("the client left");
+}
+
+void BoardBridge::idle() {
+    flush();
+    followBoard();
+}
+
+bool BoardBridge::ownReadable(int) {
+    const std::string bytes = board_.readSerial();
+    if (log_)
+        logLines(replies_, bytes, ">");
+    if (fd_ < 0 || bytes.empty())
+        return true;
+    const auto written = writeAvailable(fd_, bytes);
+    if (!written) {
+        end();
+        return false;
+    }
+    if (*written < bytes.size() && log_)
+        *log_ << "brick-sim: " << stamp() << " the client took " << *written << " of "
+              << bytes.size() << " bytes; the rest is lost" << std::endl;
+    return true;
+}
+
+void BoardBridge::resetBoard(const char* why) {
+    board_.reset();
+    replies_.reset();
+    if (log_)
+        *log_ << "brick-sim: " << stamp() << " reset: " << why << std::endl;
+}
+
+void BoardBridge::flush() {
+    if (pending_.empty())
+        return;
+    const std::size_t taken = board_.writeSerial(pending_);
+    std::vector<protocol::LineReader::Line> lines;
+    requests_.feed(std::string_view(pending_).substr(0, taken), lines);
+    pending_.erase(0, taken);
+    for (const auto& line : lines) {
+        // Only a whole request keeps a session's turn: bytes that never
+        // make a line do not.
+        if (!line.overlong)
+            lastRequest_ = steadyMilliseconds();
+        if (log_) {
+            followBoard();
+            *log_ << "brick-sim: " << stamp() << " < " << loggable(line) << std::endl;
+        }
+    }
+}
+
+void BoardBridge::followBoard() {
+    wiring_.step(steadyMilliseconds());
+    for (const board::BoardChange& change : board_.takeChanges()) {
+        if (change.part == board::BoardChange::Part::Buzzer && change.on && buzzerHook_)
+            buzzerHook_();
+        if (log_)
+            *log_ << "brick-sim: " << board::describe(change) << std::endl;
+    }
+    const board::FirmwareState state = board_.firmwareState();
+    if (state != reportedState_ && state != board::FirmwareState::Running)
+        errors_ << "brick-sim: " << stamp() << " the firmware " << trouble(state) << std::endl;
+    reportedState_ = state;
+    // Said once on the error output, and in the log at most once a second
+    // while it goes on.
+    const std::uint64_t lags = board_.lagsGivenUp();
+    const auto now = steadyMilliseconds();
+    std::ostream* out = reportedLags_ == 0 ? &errors_ : log_;
+    if (lags != reportedLags_ && out && (reportedLags_ == 0 || now - lagReportedAt_ >= 1s)) {
+        *out << "brick-sim: " << stamp()
+             << " the emulated board fell more than a second behind the clock and skipped "
+                "ahead; the machine is too busy"
+             << std::endl;
+        reportedLags_ = lags;
+        lagReportedAt_ = now;
+    }
+}
+
+void BoardBridge::logLines(protocol::LineReader& reader, std::string_view bytes,
+                           const char* direction) {
+    std::vector<protocol::LineReader::Line> lines;
+    reader.feed(bytes, lines);
+    if (!lines.empty())
+        followBoard();
+    for (const auto& line : lines)
+        *log_ << "brick-sim: " << stamp() << " " << direction << " " << loggable(line) << std::endl;
+}
+
+std::string BoardBridge::stamp() const {
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(board_.emulatedTime()).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld s", static_cast<long long>(milliseconds / 1000),
+                  static_cast<long long>(milliseconds % 1000));
+    return text;
+}
+
+} // namespace stiromat::sim

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's own pieces against the brick firmware on the emulated board,
+// over the pseudo-terminal brick-sim makes: the brick-control library's
+// serial backend, and a whole run on the straight test course, from Start
+// through the finish gate to its entry in the list, steered by a stick
+// held forwards.
+
+#include "ServedBoard.h"
+
+#include "base/ClockInterface.h"
+#include "base/Failure.h"
+#include "base/HelpInterface.h"
+#include "base/JoystickInterface.h"
+#include "base/MessageBoxInterface.h"
+#include "form/Form.h"
+#include "link/BrickLibraryFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace stiromat::test {
+namespace {
+
+std::int32_t command(tarn& library, std::string text) {
+    std::int32_t first = 2;
+    std::int32_t second = 0;
+    return library.SendCommand(text, first, second, OptionalValue::Omitted);
+}
+
+class BoardThroughTheGame : public ::testing::Test {
+protected:
+    void SetUp() override { serve(ServedBoard::Window::None); }
+
+    void serve(ServedBoard::Window window) {
+        if (!built(BRICK_HEX))
+            GTEST_SKIP() << "the brick firmware was not built";
+        served_.emplace(BRICK_HEX, ServedBoard::Log::Quiet, window);
+        ASSERT_FALSE(served_->device.empty()) << "brick-sim gave no device";
+        port_ = "serial:" + served_->device;
+    }
+
+    std::optional<ServedBoard> served_;
+    std::string port_;
+};
+
+TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
+    auto library = link::makeBrickLibrary();
+    library->OpenLink(port_);
+    EXPECT_EQ(library->QueryValue(6), 6);
+    library->SelectBrickKind(5);
+    EXPECT_EQ(library->QueryValue(6), 5);
+    EXPECT_EQ(library->QueryValue(3), 1);
+    EXPECT_EQ(command(*library, "senm 2,1,0"), 0);
+    // The model starts on the track, 80 percent bright, give or take the
+    // sensor's noise.
+    EXPECT_NEAR(command(*library, "poll 9,1"), 80, 5);
+    EXPECT_EQ(command(*library, "poll 9,2"), 0);
+    try {
+        command(*library, "out 2,8");
+        FAIL() << "accepted";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code(), static_cast<std::int32_t>(0x80040305));
+        EXPECT_EQ(failure.description(), "output mask not 0..7");
+        EXPECT_EQ(failure.helpFile(), "Tarn.hlp");
+    }
+    // Opening the port again resets the board, as it resets an Uno: the
+    // kind is the firmware's own again.
+    library->CloseLink();
+    library->OpenLink(port_);
+    EXPECT_EQ(library->QueryValue(6), 6);
+}
+
+class BoardBesideTheWindow : public BoardThroughTheGame {
+protected:
+    void SetUp() override { serve(ServedBoard::Window::Offscreen); }
+};
+
+TEST_F(BoardBesideTheWindow, DrivesTheModelIntoTheFinishGate) {
+    auto library = link::makeBrickLibrary();
+    library->OpenLink(port_);
+    EXPECT_EQ(command(*library, "senm 2,1,0"), 0);
+    EXPECT_EQ(command(*library, "out 2,3"), 0);
+    // 124 cm at 30 cm/s, moved on by the window's event loop.
+    const auto started = std::chrono::steady_clock::now();
+    while (command(*library, "poll 9,2") == 0 && std::chrono::steady_clock::now() - started < 10s)
+        std::this_thread::sleep_for(100ms);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GT(took, 3500ms);
+    EXPECT_LT(took, 6s);
+    EXPECT_EQ(command(*library, "out 1,3"), 0);
+    EXPECT_TRUE(served_->program.running());
+}
+
+class SilentMessageBox : public MessageBoxInterface {
+public:
+    void show(const std::string&, const std::string&) override {}
+};
+
+class NoHelp : public HelpInterface {
+public:
+    void showHelp(const std::string&, int) override {}
+};
+
+// Ten in the morning when the test began, going on with the wall clock
+// that the emulated board follows.
+class MorningClock : public ClockInterface {
+public:
+    TimeOfDay now() override {
+        const auto seconds = 10 * 3600 + std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - start_)
+                                             .count();
+        return {static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60)};
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Pushed straight forwards, where the straight course has its finish.
+class ForwardsStick : public JoystickInterface {
+public:
+    std::optional<JoystickReading> read() override { return JoystickReading{32728, 0}; }
+};
+
+TEST_F(BoardThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
+    ::setenv("TARN_PORT", port_.c_str(), 1);
+    SilentMessageBox messageBox;
+    NoHelp help;
+    MorningClock clock;
+    ForwardsStick stick;
+    Form form({[] { return link::makeBrickLibrary(); }, messageBox, help, clock, stick});
+    form.Load();
+    form.Activate();
+    EXPECT_EQ(form.controls().text(Control::txtResult), "Ok");
+    form.typed(Control::Text3, "Ada Peeters");
+    form.typed(Control::Text4, "Kerkstraat 1");
+    form.typed(Control::Text5, "1234 AB Orn");
+    form.clickStart();
+    ASSERT_TRUE(form.controls().timerEnabled());
+
+    // The game's tick, on the wall clock as the board runs.
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (form.controls().timerEnabled() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(150ms);
+        form.timer();
+    }
+    const Controls& controls = form.controls();
+    ASSERT_FALSE(controls.timerEnabled())
+        << "the run did not reach the finish; status " << controls.text(Control::txtResult);
+    // 124 cm at 30 cm/s, and the ticks around it.
+    const int seconds = std::stoi(controls.text(Control::LblTijd));
+    const int points = std::stoi(controls.text(Control::LblPunt));
+    EXPECT_GE(seconds, 3);
+    EXPECT_LE(seconds, 8);
+    EXPECT_EQ(points, 0) << "the track is bright all the way";
+    ASSERT_EQ(controls.list1().size(), 1u);
+    EXPECT_EQ(controls.list1().last(),
+              std::to_string(1000 - seconds - points) + "  Ada Peeters Kerkstraat 1 1234 AB Orn");
+    form.Terminate();
+}
+
+} // namespace
+} // namespace stiromat::test
