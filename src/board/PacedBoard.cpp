@@ -121,6 +121,20 @@ std::size_t PacedBoard::writeSerial(std::string_view bytes) {
     return taken;
 }
 
+std::array<PinLevel, UnoPinCount> PacedBoard::pinLevels() {
+    std::unique_lock lock(mutex_);
+    if (!plugged_ || stopping_) {
+        std::array<PinLevel, UnoPinCount> floating;
+        floating.fill(PinLevel::Floating);
+        return floating;
+    }
+    const std::uint64_t asked = ++pinsAsked_;
+    inputArrived_ = true;
+    wake_.notify_all();
+    wake_.wait(lock, [&] { return pinsRead_ >= asked || !plugged_ || stopping_; });
+    return pins_;
+}
+
 std::string PacedBoard::readSerial() {
     std::lock_guard lock(mutex_);
     std::string bytes(output_.begin(), output_.end());
@@ -248,6 +262,12 @@ bool PacedBoard::exchange(Board& board, Clock::time_point origin,
     outputs_ = board.outputs();
     time_ = board.time();
     state_ = board.firmwareState();
+    if (pinsRead_ < pinsAsked_) {
+        for (std::size_t pin = 0; pin < UnoPinCount; ++pin)
+            pins_[pin] = board.pinLevel(static_cast<unsigned char>(pin));
+        pinsRead_ = pinsAsked_;
+        wake_.notify_all();
+    }
     return true;
 }
 

@@ -5,7 +5,9 @@
 #include "board/BoardChange.h"
 #include "board/BoardTerminals.h"
 #include "board/FirmwareImage.h"
+#include "board/PinDrive.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -79,6 +81,9 @@ public:
     BoardOutputs outputs() const override;
     void setInputs(const BoardInputs& inputs) override;
     std::vector<BoardChange> takeChanges();
+    // The level of every Uno pin (0..19) as the firmware leaves it now,
+    // read by the board's thread on asking; unplugged, every pin floats.
+    std::array<PinLevel, UnoPinCount> pinLevels();
 
     std::chrono::nanoseconds emulatedTime() const;
     FirmwareState firmwareState() const;
@@ -119,6 +124,9 @@ private:
     std::uint64_t droppedSerialBytes_ = 0;
     std::uint64_t droppedChanges_ = 0;
     std::uint64_t lagsGivenUp_ = 0;
+    std::uint64_t pinsAsked_ = 0;
+    std::uint64_t pinsRead_ = 0;
+    std::array<PinLevel, UnoPinCount> pins_{};
 };
 
 } // namespace stiromat::board

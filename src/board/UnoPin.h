@@ -3,6 +3,7 @@
 
 #include "board/Mega328p.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace stiromat::board {
@@ -24,6 +25,9 @@ private:
         return port == 'B' ? mega328p::PinB : port == 'C' ? mega328p::PinC : mega328p::PinD;
     }
 };
+
+// Pins 0..13 and A0..A5.
+inline constexpr std::size_t UnoPinCount = 20;
 
 constexpr UnoPin unoPin(unsigned char number) {
     if (number < 8)

@@ -116,8 +116,10 @@ void FirmataBrick::take(const Message& message) {
             } else if constexpr (std::is_same_v<Type, FirmwareName>) {
                 firmwareName_ = m.name;
             } else if constexpr (std::is_same_v<Type, AnalogReading>) {
-                if (m.channel == BrickPins::LightSensorChannel)
+                if (m.channel == BrickPins::LightSensorChannel) {
                     lightReading_ = std::min(m.value, MaxReading);
+                    lightReported_ = true;
+                }
             } else if constexpr (std::is_same_v<Type, DigitalPort>) {
                 if (m.port < PortWriter::Ports)
                     reportedPorts_[m.port] = m.bits;
@@ -130,6 +132,7 @@ void FirmataBrick::take(const Message& message) {
 // off. The touch pins then get their pull-ups the way protocol 2.4 knows,
 // having no pull-up mode: input mode first, then written high.
 Bytes FirmataBrick::setUp() {
+    lightReported_ = false;
     // The pins start off; the directions the brick was told stay.
     for (Output& output : outputs_)
         output.drive = Drive::Float;

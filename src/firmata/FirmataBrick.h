@@ -66,6 +66,8 @@ public:
     const std::string& firmwareName() const { return firmwareName_; }
     // Identified, and a message arrived within the AnswerWindow.
     bool answering(Milliseconds now) const;
+    // The light sensor has been reported since the pins were set up.
+    bool lightReported() const { return lightReported_; }
 
     // Item 3, the link status: 1 while the board answers, else 0. Item 6,
     // the brick kind.
@@ -104,6 +106,7 @@ private:
     bool identified_ = false;
     std::optional<Milliseconds> lastHeard_;
     int lightReading_ = 0;
+    bool lightReported_ = false;
     std::array<int, PortWriter::Ports> reportedPorts_{};
 
     PortWriter pins_;

@@ -14,7 +14,8 @@ namespace {
 
 // What a Firmata board needs after it has told who it is: any second
 // announcement of a board that has just started is taken within this, so
-// that its set-up cannot cut off the first commands.
+// that its set-up cannot cut off the first commands, and its first reports
+// of the inputs arrive.
 constexpr std::chrono::milliseconds Settle{50};
 
 Failure linkLost(const std::string& reason = {}) {
@@ -80,14 +81,21 @@ void FirmataConnection::bringUp(bool patient) {
                 throw linkFailure(LinkError::CannotOpen,
                                   "Cannot open " + portName_ + ": the board closed the link");
         }
-        take(std::min(Clock::now() + Settle, deadline));
+        // The first report comes in, so that a poll right after the opening
+        // reads the board, not a reading it has not sent yet.
+        const auto settled = Clock::now() + Settle;
+        const auto reported = settled + timings_.reply;
+        while (Clock::now() < settled || (!brick_.lightReported() && Clock::now() < reported))
+            if (!take(brick_.lightReported() ? settled : reported))
+                throw linkFailure(LinkError::CannotOpen,
+                                  "Cannot open " + portName_ + ": the board closed the link");
     } catch (const Failure& failure) {
         // Kept to say why the link is down until an opening succeeds.
         openFailure_ = failure.description();
         // A board that opening restarted may still be starting: its stream
         // stays open for the next try, so that opening it again does not
         // restart it once more, until it has had all the time a start takes.
-        const bool stillStarting = failure.code() == LinkError::NotResponding && up_ &&
+        const bool stillStarting = failure.code() == LinkError::NotResponding && starting_ &&
                                    !brick_.version() &&
                                    Clock::now() - startedAt_ < timings_.firmataStart;
         if (stillStarting) {
@@ -97,6 +105,7 @@ void FirmataConnection::bringUp(bool patient) {
         }
         throw;
     }
+    up_ = true;
     starting_ = false;
     openFailure_.clear();
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's own pieces against the brick firmware on the emulated board,
-// over the pseudo-terminal brick-sim makes: the brick-control library's
-// serial backend, and a whole run on the straight test course, from Start
-// through the finish gate to its entry in the list, steered by a stick
-// held forwards.
+// The game's own pieces against firmware on the emulated board, over the
+// pseudo-terminal brick-sim makes: the brick-control library's serial
+// backend with the brick firmware, and a whole run on the straight test
+// course, from Start through the finish gate to its entry in the list,
+// steered by a stick held forwards, with the brick firmware and with the
+// stock StandardFirmata sketch.
 
 #include "ServedBoard.h"
+#include "support/StandardFirmata.h"
 
 #include "base/ClockInterface.h"
 #include "base/Failure.h"
@@ -125,8 +127,11 @@ public:
     std::optional<JoystickReading> read() override { return JoystickReading{32728, 0}; }
 };
 
-TEST_F(BoardThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
-    ::setenv("TARN_PORT", port_.c_str(), 1);
+// Plays a whole run through the game's own form and the real library on a
+// port: Start, ticks on the wall clock as the board runs, the finish gate,
+// one entry in the list.
+void playAWholeRun(const std::string& port) {
+    ::setenv("TARN_PORT", port.c_str(), 1);
     SilentMessageBox messageBox;
     NoHelp help;
     MorningClock clock;
@@ -134,6 +139,7 @@ TEST_F(BoardThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
     Form form({[] { return link::makeBrickLibrary(); }, messageBox, help, clock, stick});
     form.Load();
     form.Activate();
+    ::unsetenv("TARN_PORT");
     EXPECT_EQ(form.controls().text(Control::txtResult), "Ok");
     form.typed(Control::Text3, "Ada Peeters");
     form.typed(Control::Text4, "Kerkstraat 1");
@@ -141,7 +147,6 @@ TEST_F(BoardThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
     form.clickStart();
     ASSERT_TRUE(form.controls().timerEnabled());
 
-    // The game's tick, on the wall clock as the board runs.
     const auto giveUp = std::chrono::steady_clock::now() + 30s;
     while (form.controls().timerEnabled() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(150ms);
@@ -160,6 +165,21 @@ TEST_F(BoardThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
     EXPECT_EQ(controls.list1().last(),
               std::to_string(1000 - seconds - points) + "  Ada Peeters Kerkstraat 1 1234 AB Orn");
     form.Terminate();
+}
+
+TEST_F(BoardThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
+    playAWholeRun(port_);
+}
+
+// The stock StandardFirmata sketch on the same board, over a firmata: port:
+// the library carries out each command on the board's pins itself.
+TEST(FirmataThroughTheGame, AWholeRunEndsInTheFinishGateWithOneEntry) {
+    const FetchedImage& firmata = standardFirmata();
+    if (firmata.path.empty())
+        GTEST_SKIP() << firmata.reason;
+    ServedBoard served(firmata.path, ServedBoard::Log::Quiet);
+    ASSERT_FALSE(served.device.empty()) << "brick-sim gave no device";
+    playAWholeRun("firmata:" + served.device);
 }
 
 } // namespace

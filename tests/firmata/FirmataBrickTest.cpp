@@ -250,7 +250,10 @@ INSTANTIATE_TEST_SUITE_P(Readings, LightPoll,
                                          LightCase{1023, 100, 1}, LightCase{4000, 100, 1}));
 
 TEST_F(OpenBrick, ReadsOnlyTheLightSensorsChannel) {
+    report(Bytes{0xE1, 0x00, 0x00});
+    EXPECT_FALSE(brick_.lightReported());
     report(Bytes{0xE0, 0x7F, 0x07});
+    EXPECT_TRUE(brick_.lightReported());
     report(Bytes{0xE1, 0x00, 0x00});
     EXPECT_EQ(poll(1), 100);
 }

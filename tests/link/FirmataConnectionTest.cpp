@@ -188,6 +188,8 @@ TEST_F(FirmataLink, FindsABoardStillStartingAtALaterTryWithoutOpeningItAgain) {
     EXPECT_EQ(openIt().code, LinkError::NotResponding);
     std::this_thread::sleep_for(Short.reopen);
     EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).value, 1);
+    // Up from then on: the next operation does not open it again.
+    EXPECT_EQ(attempt([&] { return connection->queryValue(6); }).value, 6);
     EXPECT_EQ(board.opens, 1);
 }
 
