@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CourseWindowHost.h"
+#ifndef _WIN32
+#include "app/QuitOnSignal.h"
+#endif
 #include "app/StickChoice.h"
 #include "base/Failure.h"
 #include "base/Texts.h"
@@ -52,6 +55,9 @@ stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(stiromat::Texts::BoxTitle);
+#ifndef _WIN32
+    const stiromat::QuitOnSignal quitOnSignal;
+#endif
 
     stiromat::QtMessageBox messageBox;
     stiromat::DesktopHelp help = stiromat::DesktopHelp::forDesktop(nullptr);

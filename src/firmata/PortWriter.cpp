@@ -33,10 +33,6 @@ Bytes PortWriter::write(const std::vector<int>& lows, const std::vector<int>& hi
     return bytes;
 }
 
-bool PortWriter::level(int pin) const {
-    return (levels_[portOf(pin)] & maskOf(pin)) != 0;
-}
-
 Bytes PortWriter::restate(const std::vector<int>& pins, bool high) {
     std::array<bool, Ports> touched{};
     for (const int pin : pins) {

@@ -24,7 +24,6 @@ public:
     // Sets the pins; gives the messages that restate each port touched,
     // first those for `lows`, then those for `highs`.
     Bytes write(const std::vector<int>& lows, const std::vector<int>& highs);
-    bool level(int pin) const;
 
 private:
     Bytes restate(const std::vector<int>& pins, bool high);

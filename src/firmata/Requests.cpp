@@ -53,10 +53,6 @@ Bytes digitalPortMessage(int port, int bits) {
     return {withChannel(0x90, port, "port"), lsb(bits), msb(bits)};
 }
 
-Bytes setDigitalPin(int pin, bool high) {
-    return {0xF5, checked(pin, MaxDataByte, "pin"), static_cast<std::uint8_t>(high ? 1 : 0)};
-}
-
 Bytes analogWrite(int pin, int value) {
     checked(value, MaxPairValue, "analog value");
     return {withChannel(0xE0, pin, "pin"), lsb(value), msb(value)};
@@ -73,10 +69,6 @@ Bytes reportDigital(int port, bool on) {
 Bytes samplingInterval(int milliseconds) {
     checked(milliseconds, MaxPairValue, "sampling interval");
     return {0xF0, 0x7A, lsb(milliseconds), msb(milliseconds), 0xF7};
-}
-
-Bytes pinStateQuery(int pin) {
-    return {0xF0, 0x6D, checked(pin, MaxDataByte, "pin"), 0xF7};
 }
 
 } // namespace stiromat::firmata

@@ -26,13 +26,10 @@ Bytes systemReset();
 Bytes setPinMode(int pin, int mode);
 // Writes all eight pins of a port at once, bit 0 first.
 Bytes digitalPortMessage(int port, int bits);
-// Protocol 2.5 and later only.
-Bytes setDigitalPin(int pin, bool high);
 // Pins 0 to 15; a PWM pin takes 0..255 on an Uno.
 Bytes analogWrite(int pin, int value);
 Bytes reportAnalog(int channel, bool on);
 Bytes reportDigital(int port, bool on);
 Bytes samplingInterval(int milliseconds);
-Bytes pinStateQuery(int pin);
 
 } // namespace stiromat::firmata

@@ -9,10 +9,12 @@ namespace stiromat::firmata {
 namespace {
 
 // Milliseconds sounding, silent, sounding, ...: always an odd count, so
-// that every rhythm ends silent.
+// that every rhythm ends silent. The numbers mean what they mean to the
+// brick firmware, as far as rhythm alone can tell them apart.
 constexpr std::array<int, 1> Click{30};
 constexpr std::array<int, 1> Beep{150};
-constexpr std::array<int, 3> DoubleBeep{100, 50, 100};
+constexpr std::array<int, 3> DoubleBeep{100, 60, 100};
+constexpr std::array<int, 1> LongBuzz{250};
 constexpr std::array<int, 5> Rising{100, 40, 70, 40, 40};
 constexpr std::array<int, 5> Falling{40, 40, 70, 40, 100};
 constexpr std::array<int, 7> Fast{30, 30, 30, 30, 30, 30, 30};
@@ -21,12 +23,14 @@ std::span<const int> rhythm(int sound) {
     switch (sound) {
     case 0:
         return Click;
+    case 1:
+        return DoubleBeep;
     case 2:
         return Falling;
     case 3:
         return Rising;
     case 4:
-        return DoubleBeep;
+        return LongBuzz;
     case 5:
         return Fast;
     default:

@@ -89,7 +89,14 @@ void FirmataConnection::bringUp(bool patient) {
             if (!take(brick_.lightReported() ? settled : reported))
                 throw linkFailure(LinkError::CannotOpen,
                                   "Cannot open " + portName_ + ": the board closed the link");
-    } catch (const Failure& failure) {
+    } catch (const Failure& caught) {
+        // An opening fails as openings do: a stream that ended on the way
+        // could not be opened.
+        const Failure failure =
+            caught.code() == LinkError::LinkLost
+                ? linkFailure(LinkError::CannotOpen,
+                              "Cannot open " + portName_ + ": the board closed the link")
+                : caught;
         // Kept to say why the link is down until an opening succeeds.
         openFailure_ = failure.description();
         // A board that opening restarted may still be starting: its stream
@@ -103,7 +110,7 @@ void FirmataConnection::bringUp(bool patient) {
         } else {
             goDown();
         }
-        throw;
+        throw failure;
     }
     up_ = true;
     starting_ = false;

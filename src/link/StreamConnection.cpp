@@ -64,10 +64,13 @@ void StreamConnection::greet(Clock::time_point patientUntil) {
                 version = exchange("hello", std::to_string(ProtocolVersion));
                 break;
             } catch (const Failure& failure) {
-                if (failure.code() != LinkError::NotResponding || Clock::now() >= patientUntil)
+                // A board starting behind its bootloader is silent, or
+                // answers what the bootloader makes of the greeting.
+                const bool starting = failure.code() == LinkError::NotResponding ||
+                                      failure.code() == LinkError::BadReply;
+                if (!starting || Clock::now() >= patientUntil)
                     throw;
-                // Still starting: greet it anew, as the first request of
-                // this opening.
+                // Greeted anew, as the first request of this opening.
                 seq_ = 0;
                 silent_ = false;
             }

@@ -42,8 +42,6 @@ public:
     void idle() override;
     std::chrono::milliseconds idleInterval() const override { return peer_.idleInterval(); }
 
-    std::size_t waitingCount() const { return waiting_.size(); }
-
 private:
     struct Waiting {
         int fd = -1;

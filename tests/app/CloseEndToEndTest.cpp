@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game on a virtual X screen, closed the way a person closes it: during
 // a run on the built-in simulator and on a TCP peer, closing the game
-// window ends the program within a second and closes the link; closing the
-// course window alone leaves the game running.
+// window ends the program within a second and closes the link, and so does
+// asking it to end with SIGTERM; closing the course window alone leaves the
+// game running.
 
 #include "support/ChildProcess.h"
 #include "support/ScriptedPeer.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 
@@ -81,6 +84,8 @@ protected:
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     }
 
+    void endARunOnATcpPeer(const std::function<void(XDisplay::Window)>& end);
+
     VirtualDisplay screen{1280, 1024};
     std::unique_ptr<ChildProcess> game;
     std::unique_ptr<XDisplay> display;
@@ -107,7 +112,9 @@ TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnTheSimulatorEndsTheProgram) {
     EXPECT_FALSE(display->findWindow(CourseTitle, 0ms)) << "the course window outlived the game";
 }
 
-TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnATcpPeerEndsTheProgramAndTheStream) {
+// A run on a TCP peer ended by `end`, which gets the game window; the
+// program must end within a second and the peer see its stream end.
+void CloseTest::endARunOnATcpPeer(const std::function<void(XDisplay::Window)>& end) {
     ScriptedPeer peer(ScriptedPeer::Medium::Tcp);
     std::atomic<bool> streamEnded = false;
     std::atomic<int> ticks = 0;
@@ -136,11 +143,26 @@ TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnATcpPeerEndsTheProgramAndTheSt
     ASSERT_GE(ticks, 2) << "no drive ticks reached the peer";
 
     const auto closed = Clock::now();
-    closeGameAndExpectTheEnd(window);
+    end(window);
     peer.waitDone();
     EXPECT_TRUE(streamEnded) << "the peer never saw the stream end";
     EXPECT_LT(Clock::now() - closed, 2s);
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnATcpPeerEndsTheProgramAndTheStream) {
+    endARunOnATcpPeer([this](XDisplay::Window window) { closeGameAndExpectTheEnd(window); });
+}
+
+// Asked to end as a session's logout asks, the game ends as when closed:
+// the link closes, so that a brick without a watchdog stops too.
+TEST_F(CloseTest, TerminatingTheProgramDuringARunOnATcpPeerClosesTheLinkToo) {
+    endARunOnATcpPeer([this](XDisplay::Window) {
+        ::kill(game->pid(), SIGTERM);
+        const std::optional<int> status = game->waitForEnd(1s);
+        ASSERT_TRUE(status) << "the program still runs a second after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+    });
 }
 
 TEST_F(CloseTest, ClosingTheCourseWindowAloneKeepsTheGameRunning) {

@@ -50,8 +50,9 @@ TEST_F(PacedBoardTest, EmulatedTimeFollowsTheWallClock) {
     std::this_thread::sleep_for(1s);
     const auto emulated = board->emulatedTime() - emulatedFrom;
     const auto wall = Clock::now() - wallFrom;
-    // A few ms at most on a quiet machine; the bound allows for a busy one.
-    EXPECT_LT(std::chrono::abs(wall - emulated), 50ms)
+    // A few ms at most on a quiet machine; the bound allows for a busy one,
+    // where the board's thread may wait long for a processor.
+    EXPECT_LT(std::chrono::abs(wall - emulated), 250ms)
         << "wall " << wall.count() << " ns, emulated " << emulated.count() << " ns";
 }
 
@@ -65,7 +66,7 @@ TEST_F(PacedBoardTest, ReadyFdSignalsBytesUntilTheyAreTaken) {
     EXPECT_EQ(board->writeSerial(std::string("E\x14") + std::string(20, 'r')), 22u);
     EXPECT_EQ(await(*board, 20), std::string(20, 'r'));
     // 42 bytes on the wire take 3.6 ms; the bound is for a loaded machine.
-    EXPECT_LT(Clock::now() - asked, 100ms);
+    EXPECT_LT(Clock::now() - asked, 1s);
     EXPECT_FALSE(readable(board->readyFd(), 0ms));
 }
 

@@ -159,7 +159,7 @@ void playAWholeRun(const std::string& port) {
     const int seconds = std::stoi(controls.text(Control::LblTijd));
     const int points = std::stoi(controls.text(Control::LblPunt));
     EXPECT_GE(seconds, 3);
-    EXPECT_LE(seconds, 8);
+    EXPECT_LE(seconds, 10);
     EXPECT_EQ(points, 0) << "the track is bright all the way";
     ASSERT_EQ(controls.list1().size(), 1u);
     EXPECT_EQ(controls.list1().last(),

@@ -140,14 +140,18 @@ TEST(BoardOverPtyQuietly, HoldsAFloodOfRequestsBackAndAnswersEveryOneInTurn) {
 
 TEST_F(BoardOverPty, ASilentHostFindsEveryOutputStoppedASecondAfterItsLastRequest) {
     ASSERT_EQ(client_->ask("1 cmd 2 0 out 2,7"), "1 ok 0");
-    std::this_thread::sleep_for(1500ms);
+    // The log's stamps are the emulated time; however slow the machine, the
+    // three stops come in the end.
     std::optional<std::chrono::milliseconds> asked;
     std::vector<std::chrono::milliseconds> stopped;
-    for (const ServedBoard::LogLine& line : served_->log()) {
-        if (line.text == "< 1 cmd 2 0 out 2,7")
-            asked = line.at;
-        if (line.text == "A off" || line.text == "B off" || line.text == "C off")
-            stopped.push_back(line.at);
+    for (const auto giveUp = std::chrono::steady_clock::now() + 10s;
+         stopped.size() < 3 && std::chrono::steady_clock::now() < giveUp;) {
+        for (const ServedBoard::LogLine& line : served_->log()) {
+            if (line.text == "< 1 cmd 2 0 out 2,7")
+                asked = line.at;
+            if (line.text == "A off" || line.text == "B off" || line.text == "C off")
+                stopped.push_back(line.at);
+        }
     }
     ASSERT_TRUE(asked.has_value());
     ASSERT_EQ(stopped.size(), 3u);

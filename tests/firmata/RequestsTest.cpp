@@ -37,7 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
             "pinModeAnalog", [] { return setPinMode(14, PinMode::Analog); }, {0xF4, 0x0E, 0x02}},
         EncodeCase{"portLowBits", [] { return digitalPortMessage(0, 0x0C); }, {0x90, 0x0C, 0x00}},
         EncodeCase{"portTopBit", [] { return digitalPortMessage(1, 0x90); }, {0x91, 0x10, 0x01}},
-        EncodeCase{"setDigitalPin", [] { return setDigitalPin(12, true); }, {0xF5, 0x0C, 0x01}},
         EncodeCase{"analogWriteFull", [] { return analogWrite(5, 255); }, {0xE5, 0x7F, 0x01}},
         EncodeCase{"analogWriteZero", [] { return analogWrite(6, 0); }, {0xE6, 0x00, 0x00}},
         EncodeCase{"analogWritePin15", [] { return analogWrite(15, 0x3FFF); }, {0xEF, 0x7F, 0x7F}},
@@ -49,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0xF0, 0x7A, 0x13, 0x00, 0xF7}},
         EncodeCase{"samplingIntervalWide",
                    [] { return samplingInterval(1000); },
-                   {0xF0, 0x7A, 0x68, 0x07, 0xF7}},
-        EncodeCase{"pinStateQuery", [] { return pinStateQuery(2); }, {0xF0, 0x6D, 0x02, 0xF7}}),
+                   {0xF0, 0x7A, 0x68, 0x07, 0xF7}}),
     [](const auto& testCase) { return testCase.param.name; });
 
 // A value that does not fit its message would be cut into another pin's,
@@ -66,7 +64,6 @@ TEST(Requests, RefuseWhatDoesNotFitTheMessage) {
     EXPECT_THROW(reportAnalog(16, true), std::out_of_range);
     EXPECT_THROW(reportDigital(-1, true), std::out_of_range);
     EXPECT_THROW(samplingInterval(0x4000), std::out_of_range);
-    EXPECT_THROW(pinStateQuery(200), std::out_of_range);
 }
 
 } // namespace

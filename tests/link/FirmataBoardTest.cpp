@@ -69,10 +69,19 @@ protected:
         return pins;
     }
 
-    // The reading of an input once the board has reported the inputs set.
+    // The reading of an input once the board has reported the inputs set:
+    // the same reading twice, a few reports apart.
     std::int32_t pollAfterReports(int input) {
-        std::this_thread::sleep_for(100ms);
-        return command("poll 9," + std::to_string(input));
+        const std::string poll = "poll 9," + std::to_string(input);
+        std::int32_t reading = command(poll);
+        for (const auto giveUp = Clock::now() + 3s; Clock::now() < giveUp;) {
+            std::this_thread::sleep_for(60ms);
+            const std::int32_t again = command(poll);
+            if (again == reading)
+                break;
+            reading = again;
+        }
+        return reading;
     }
 
     std::optional<board::PacedBoard> board_;

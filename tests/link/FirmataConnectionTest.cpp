@@ -6,6 +6,8 @@
 
 #include "link/FirmataConnection.h"
 
+#include "BrickPins.h"
+
 #include "base/Failure.h"
 #include "link/LinkFailure.h"
 
@@ -41,6 +43,7 @@ struct FakeBoard {
     int opens = 0;
     bool open = false;
     bool hangUpAtNextRead = false;
+    bool hangUpAtFirstWrite = false;
     std::string sent;
     // What was sent when the stream closed.
     std::optional<std::string> sentAtClose;
@@ -65,6 +68,8 @@ public:
         board_.open = false;
     }
     Status write(std::string_view bytes, Deadline) override {
+        if (board_.hangUpAtFirstWrite)
+            board_.open = false;
         if (!board_.open)
             return Status::Closed;
         board_.sent.append(bytes);
@@ -174,6 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
             LinkError::CannotOpen, "Cannot open firmata:/dev/board: No such file or directory"},
         OpeningFailure{"silent", [](FakeBoard& b) { b.version.reset(); }, LinkError::NotResponding,
                        "Brick not responding: no Firmata board answers on firmata:/dev/board"},
+        OpeningFailure{"goneAtOnce", [](FakeBoard& b) { b.hangUpAtFirstWrite = true; },
+                       LinkError::CannotOpen,
+                       "Cannot open firmata:/dev/board: the board closed the link"},
         OpeningFailure{"otherProtocol",
                        [](FakeBoard& b) {
                            b.version = std::pair{3, 1};
@@ -225,10 +233,22 @@ TEST_F(FirmataLink, SwitchesEverythingOffBeforeTheStreamCloses) {
     const std::size_t before = board.sent.size();
     connection.reset();
     ASSERT_TRUE(board.sentAtClose);
-    const std::string last = board.sentAtClose->substr(before);
-    // The enables low (analog writes of 0 to pins 5 and 6) and the lamp off.
-    EXPECT_NE(last.find(std::string("\xE5\x7F\x01", 3)), std::string::npos);
-    EXPECT_NE(last.find(std::string("\xE6\x7F\x01", 3)), std::string::npos);
+    // The pins as every port message sent so far leaves them: bit 0 of port
+    // 0 is pin 0, of port 1 pin 8.
+    int ports[2] = {0, 0};
+    const std::string& sent = *board.sentAtClose;
+    for (std::size_t i = 0; i + 2 < sent.size(); ++i) {
+        const auto command = static_cast<unsigned char>(sent[i]);
+        if ((command & 0xF0) == 0x90 && (command & 0x0F) < 2)
+            ports[command & 0x0F] = sent[i + 1] | (sent[i + 2] << 7);
+    }
+    const auto high = [&](int pin) { return (ports[pin / 8] >> (pin % 8) & 1) != 0; };
+    // The motors braked (both direction pins low), the lamp and the buzzer off.
+    for (const int pin : {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
+                          BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer})
+        EXPECT_FALSE(high(pin)) << "pin " << pin;
+    // ... and that was said at the end, after the motors had been on.
+    EXPECT_GT(sent.size(), before);
 }
 
 TEST_F(FirmataLink, StandsDownWhenTheBoardFallsSilentOrGoesAndComesBack) {

@@ -341,6 +341,26 @@ TEST(LinkOpening, GreetsASerialPeerAgainWhileItStartsUp) {
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 
+TEST(LinkOpening, GreetsASerialPeerAgainAfterItsBootloaderAnsweredTheGreeting) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
+    peer.start([](ScriptedPeer& p) {
+        p.accept();
+        p.expect("1 hello 1");
+        // What an Arduino's bootloader makes of the greeting, run together
+        // with the firmware's first line once it has started.
+        p.send("\x14\x10# stiromat brick, link protocol 1\n");
+        p.expect("1 hello 1");
+        p.send("1 ok 1\n");
+        p.expect("2 value 3");
+        p.send("2 ok 1\n");
+    });
+    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    library->OpenLink(peer.portName());
+    EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
 TEST(LinkOpening, WaitsForNoStartUpOverTcpNorWhenReopening) {
     ScriptedPeer tcp(ScriptedPeer::Medium::Tcp);
     tcp.start([](ScriptedPeer& p) {
