@@ -199,8 +199,13 @@ TEST_F(FirmataOnTheBoard, ReadsEachTouchWhilePressed) {
 TEST_F(FirmataOnTheBoard, LeavesEveryOutputOffWhenTheLinkCloses) {
     library_->OpenLink("firmata:emulated");
     command("out 2,7");
-    pinsOnceThey([](const auto& p) { return p[BrickPins::Lamp] == PinLevel::High; });
-    EXPECT_TRUE(board_->outputs().outputs[0].on);
+    // The board takes the writes one by one: wait for the last of them.
+    pinsOnceThey([](const auto& p) {
+        return levels(p, {BrickPins::RightEnable, BrickPins::RightForward, BrickPins::LeftEnable,
+                          BrickPins::LeftForward, BrickPins::Lamp}) == "HHHHH";
+    });
+    for (const auto& output : board_->outputs().outputs)
+        EXPECT_TRUE(output.on);
     library_->CloseLink();
     const auto pins =
         pinsOnceThey([](const auto& p) { return p[BrickPins::Lamp] == PinLevel::Low; });
@@ -229,9 +234,10 @@ TEST_F(FirmataOnTheBoard, ARunGoesOnOnceAnUnpluggedBoardIsPluggedInAgain) {
         }
     };
     ASSERT_TRUE(tick());
-    EXPECT_EQ(levels(pinsOnceThey(
-                         [](const auto& p) { return p[BrickPins::RightEnable] == PinLevel::High; }),
-                     {BrickPins::RightEnable, BrickPins::LeftEnable}),
+    const auto bothEnabled = [](const auto& p) {
+        return levels(p, {BrickPins::RightEnable, BrickPins::LeftEnable}) == "HH";
+    };
+    EXPECT_EQ(levels(pinsOnceThey(bothEnabled), {BrickPins::RightEnable, BrickPins::LeftEnable}),
               "HH");
 
     board_->stop();
@@ -247,10 +253,12 @@ TEST_F(FirmataOnTheBoard, ARunGoesOnOnceAnUnpluggedBoardIsPluggedInAgain) {
     ASSERT_TRUE(reading) << "the run did not go on";
     // What the brick was told before holds: the light reads as a boolean.
     EXPECT_EQ(*reading, 1);
-    EXPECT_EQ(levels(pinsOnceThey(
-                         [](const auto& p) { return p[BrickPins::RightEnable] == PinLevel::High; }),
-                     {BrickPins::RightEnable, BrickPins::RightForward}),
-              "HH");
+    const auto rightForwards = [](const auto& p) {
+        return levels(p, {BrickPins::RightEnable, BrickPins::RightForward}) == "HH";
+    };
+    EXPECT_EQ(
+        levels(pinsOnceThey(rightForwards), {BrickPins::RightEnable, BrickPins::RightForward}),
+        "HH");
 }
 
 } // namespace
