@@ -46,17 +46,19 @@ template <typename Fits> std::optional<double> largestScale(double least, Fits f
 
 } // namespace
 
-CourseWindowHost::CourseWindowHost(sim::CourseChoice choice, std::function<void(int)> sound)
-    : choice_(std::move(choice)), sound_(std::move(sound)) {}
+CourseWindowHost::CourseWindowHost(std::function<sim::CourseChoice()> chooseCourse,
+                                   std::function<void(int)> sound)
+    : chooseCourse_(std::move(chooseCourse)), sound_(std::move(sound)) {}
 
 CourseWindowHost::~CourseWindowHost() = default;
 
 std::shared_ptr<sim::BrickModel> CourseWindowHost::model() {
     if (!world_) {
-        world_ = std::make_shared<sim::World>(choice_.course, std::random_device()());
+        const sim::CourseChoice choice = chooseCourse_();
+        world_ = std::make_shared<sim::World>(choice.course, std::random_device()());
         world_->setSoundHook(sound_);
         window_ = std::make_unique<sim::CourseWindow>(*world_, sim::steadyMilliseconds);
-        window_->setProblem(QString::fromStdString(choice_.problem));
+        window_->setProblem(QString::fromStdString(choice.problem));
         // The game window alone keeps the program running.
         window_->setAttribute(Qt::WA_QuitOnClose, false);
     }

@@ -20,11 +20,11 @@ class CourseWindow;
 class World;
 } // namespace sim
 
-// Gives the "sim" port its world and shows it: the first link makes the
-// World on the chosen course and opens the course window, placing it and
-// the game window side by side; later links reuse both and bring a closed
-// window back. The course window never keeps the program running: closing
-// the game window ends it. What the window shows and does is the window's.
+// Gives the "sim" port its world and shows it: the first link chooses the
+// course (no other port pays for that), makes the World on it and opens the course window, placing
+// it and the game window side by side; later links reuse both and bring a closed window back. The
+// course window never keeps the program running: closing the game window ends it. What the window
+// shows and does is the window's.
 class CourseWindowHost : public link::SimulatorHost {
 public:
     // The least playable course: half a pixel for each centimetre of floor,
@@ -51,7 +51,8 @@ public:
         QSize courseClient;
     };
 
-    CourseWindowHost(sim::CourseChoice choice, std::function<void(int)> sound);
+    CourseWindowHost(std::function<sim::CourseChoice()> chooseCourse,
+                     std::function<void(int)> sound);
     ~CourseWindowHost() override;
 
     // The game window: the course window opens beside it, and it moves to
@@ -77,7 +78,7 @@ public:
 private:
     void placePair(QWidget& neighbour);
 
-    sim::CourseChoice choice_;
+    std::function<sim::CourseChoice()> chooseCourse_;
     std::function<void(int)> sound_;
     QPointer<QWidget> neighbour_;
     std::shared_ptr<sim::World> world_;

@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     stiromat::SdlJoystick hardware;
 #endif
 
-    stiromat::CourseWindowHost courseHost(chooseCourse(QApplication::arguments()),
+    stiromat::CourseWindowHost courseHost([] { return chooseCourse(QApplication::arguments()); },
                                           [](int) { QApplication::beep(); });
     stiromat::StickChoice joystick(hardware, [&courseHost] { return courseHost.stick(); });
 

@@ -53,7 +53,10 @@ protected:
     }
 
     QWidget game;
-    CourseWindowHost host{{sim::Course::makeDefault(), {}}, [](int) {}};
+    CourseWindowHost host{[] {
+                              return sim::CourseChoice{sim::Course::makeDefault(), {}};
+                          },
+                          [](int) {}};
     std::shared_ptr<sim::World> world;
     sim::CourseWindow* window = nullptr;
     std::unique_ptr<sim::Simulator> simulator;
