@@ -21,9 +21,10 @@ class World;
 } // namespace sim
 
 // Gives the "sim" port its world and shows it: the first link chooses the
-// course (no other port pays for that), makes the World on it and opens the course window, placing
-// it and the game window side by side; later links reuse both and bring a closed window back. The
-// course window never keeps the program running: closing the game window ends it. What the window
+// course (no other port pays for that), makes the World on it and opens the
+// course window, placing it and the game window side by side; later links
+// reuse both and bring a closed window back. The course window never keeps
+// the program running: closing the game window ends it. What the window
 // shows and does is the window's.
 class CourseWindowHost : public link::SimulatorHost {
 public:

@@ -71,6 +71,20 @@ TEST_F(HostedCourseWindowTest, OpensBesideTheGameWindowWithoutCoveringIt) {
     EXPECT_FALSE(window->frameGeometry().intersects(game.frameGeometry()));
 }
 
+TEST(CourseWindowHostChoice, ChoosesTheCourseAtTheFirstLinkOnly) {
+    int chosen = 0;
+    CourseWindowHost host{[&chosen] {
+                              ++chosen;
+                              return sim::CourseChoice{sim::Course::makeDefault(), {}};
+                          },
+                          [](int) {}};
+    EXPECT_EQ(chosen, 0) << "a program on another port never pays for the course";
+    const auto first = host.model();
+    const auto again = host.model();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(first, again);
+}
+
 TEST_F(HostedCourseWindowTest, ClosingTheGameWindowEndsTheProgramWhileTheCourseWindowIsOpen) {
     ASSERT_NE(window, nullptr);
     QApplication::setQuitOnLastWindowClosed(true);

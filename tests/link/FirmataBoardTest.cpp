@@ -69,18 +69,14 @@ protected:
         return pins;
     }
 
-    // The reading of an input once the board has reported the inputs set:
-    // the same reading twice, a few reports apart.
-    std::int32_t pollAfterReports(int input) {
+    // The reading of an input once the board has reported what was set:
+    // polled until it is within `tolerance` of `want`, or the last one.
+    std::int32_t pollUntil(int input, std::int32_t want, std::int32_t tolerance = 0) {
         const std::string poll = "poll 9," + std::to_string(input);
         std::int32_t reading = command(poll);
-        for (const auto giveUp = Clock::now() + 3s; Clock::now() < giveUp;) {
-            std::this_thread::sleep_for(60ms);
-            const std::int32_t again = command(poll);
-            if (again == reading)
-                break;
-            reading = again;
-        }
+        for (const auto giveUp = Clock::now() + 3s;
+             std::abs(reading - want) > tolerance && Clock::now() < giveUp; reading = command(poll))
+            std::this_thread::sleep_for(20ms);
         return reading;
     }
 
@@ -130,39 +126,53 @@ TEST_F(FirmataOnTheBoard, CarriesTheGamesStartUpAndSetsUpThePins) {
     form.Terminate();
 }
 
+// A command text and the pins it leaves: ENA IN1 IN2, ENB IN3 IN4, lamp,
+// H high, L low; none for a command that changes no pin.
+struct PinStep {
+    const char* command;
+    const char* levels;
+};
+
 struct PinCase {
     const char* name;
-    std::vector<const char*> commands;
-    // ENA IN1 IN2, ENB IN3 IN4, lamp: H high, L low.
-    const char* levels;
+    // Each step that leaves pins leaves them different from the last, so
+    // that a wait cannot end on what an earlier command left.
+    std::vector<PinStep> steps;
 };
 
 class EachCommand : public FirmataOnTheBoard, public ::testing::WithParamInterface<PinCase> {};
 
 TEST_P(EachCommand, LeavesThePinsAsTheBrickWould) {
     library_->OpenLink("firmata:emulated");
-    for (const char* text : GetParam().commands)
-        command(text);
     const auto pinsNow = [](const auto& p) {
         return levels(p, {BrickPins::RightEnable, BrickPins::RightForward, BrickPins::RightBackward,
                           BrickPins::LeftEnable, BrickPins::LeftForward, BrickPins::LeftBackward,
                           BrickPins::Lamp});
     };
-    const std::string want = GetParam().levels;
-    EXPECT_EQ(pinsNow(pinsOnceThey([&](const auto& p) { return pinsNow(p) == want; })), want);
+    std::string before =
+        pinsNow(pinsOnceThey([&](const auto& p) { return pinsNow(p) == "LLLLLLL"; }));
+    for (const auto& [text, want] : GetParam().steps) {
+        command(text);
+        if (!want)
+            continue;
+        ASSERT_NE(before, want) << "a wait for pins already so proves nothing";
+        before = pinsNow(pinsOnceThey([&](const auto& p) { return pinsNow(p) == want; }));
+        EXPECT_EQ(before, want) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, EachCommand,
-    ::testing::Values(PinCase{"rightOnForwards", {"out 2,1"}, "HHLLLLL"},
-                      PinCase{"rightOnBackwards", {"dir 0,1", "out 2,1"}, "HLHLLLL"},
-                      PinCase{"rightBrakes", {"out 2,1", "out 1,1"}, "HLLLLLL"},
-                      PinCase{"rightFloats", {"out 2,1", "out 0,1"}, "LLLLLLL"},
-                      PinCase{"leftOnForwards", {"out 2,2"}, "LLLHHLL"},
-                      PinCase{"leftTurnsAroundWhileOn", {"out 2,2", "dir 0,2"}, "LLLHLHL"},
-                      PinCase{"bothBackwards", {"dir 0,3", "out 2,3"}, "HLHHLHL"},
-                      PinCase{"lampOn", {"out 2,4"}, "LLLLLLH"},
-                      PinCase{"lampOff", {"out 2,4", "out 1,4"}, "LLLLLLL"}),
+    ::testing::Values(PinCase{"rightOnForwards", {{"out 2,1", "HHLLLLL"}}},
+                      PinCase{"rightOnBackwards", {{"dir 0,1", nullptr}, {"out 2,1", "HLHLLLL"}}},
+                      PinCase{"rightBrakes", {{"out 2,1", "HHLLLLL"}, {"out 1,1", "HLLLLLL"}}},
+                      PinCase{"rightFloats", {{"out 2,1", "HHLLLLL"}, {"out 0,1", "LLLLLLL"}}},
+                      PinCase{"leftOnForwards", {{"out 2,2", "LLLHHLL"}}},
+                      PinCase{"leftTurnsAroundWhileOn",
+                              {{"out 2,2", "LLLHHLL"}, {"dir 0,2", "LLLHLHL"}}},
+                      PinCase{"bothBackwards", {{"dir 0,3", nullptr}, {"out 2,3", "HLHHLHL"}}},
+                      PinCase{"lampOn", {{"out 2,4", "LLLLLLH"}}},
+                      PinCase{"lampOff", {{"out 2,4", "LLLLLLH"}, {"out 1,4", "LLLLLLL"}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(FirmataOnTheBoard, ReadsTheLightSensorInEitherMode) {
@@ -170,7 +180,7 @@ TEST_F(FirmataOnTheBoard, ReadsTheLightSensorInEitherMode) {
     for (const int percent : {0, 20, 44, 50, 80, 100}) {
         board_->setInputs({percent, false, false});
         command("senm 1,4,0");
-        const std::int32_t reading = pollAfterReports(1);
+        const std::int32_t reading = pollUntil(1, percent, 1);
         EXPECT_NEAR(reading, percent, 1) << percent;
         command("senm 1,1,0");
         EXPECT_EQ(command("poll 9,1"), reading >= 50 ? 1 : 0) << percent;
@@ -188,12 +198,12 @@ TEST_F(FirmataOnTheBoard, ReadsEachTouchWhilePressed) {
     for (const Touch touch : {Touch{false, false}, Touch{true, false}, Touch{false, true},
                               Touch{true, true}, Touch{false, false}}) {
         board_->setInputs({50, touch.finish, touch.spare});
-        EXPECT_EQ(pollAfterReports(2), touch.finish ? 1 : 0);
-        EXPECT_EQ(command("poll 9,0"), touch.spare ? 1 : 0);
+        EXPECT_EQ(pollUntil(2, touch.finish ? 1 : 0), touch.finish ? 1 : 0);
+        EXPECT_EQ(pollUntil(0, touch.spare ? 1 : 0), touch.spare ? 1 : 0);
     }
     command("senm 2,4,0");
     board_->setInputs({50, true, false});
-    EXPECT_EQ(pollAfterReports(2), 100);
+    EXPECT_EQ(pollUntil(2, 100), 100);
 }
 
 TEST_F(FirmataOnTheBoard, LeavesEveryOutputOffWhenTheLinkCloses) {
@@ -207,12 +217,12 @@ TEST_F(FirmataOnTheBoard, LeavesEveryOutputOffWhenTheLinkCloses) {
     for (const auto& output : board_->outputs().outputs)
         EXPECT_TRUE(output.on);
     library_->CloseLink();
-    const auto pins =
-        pinsOnceThey([](const auto& p) { return p[BrickPins::Lamp] == PinLevel::Low; });
-    EXPECT_EQ(
-        levels(pins, {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
-                      BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer}),
-        "LLLLLL");
+    const auto outputPins = [](const auto& p) {
+        return levels(p, {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
+                          BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer});
+    };
+    EXPECT_EQ(outputPins(pinsOnceThey([&](const auto& p) { return outputPins(p) == "LLLLLL"; })),
+              "LLLLLL");
     for (const auto& output : board_->outputs().outputs)
         EXPECT_FALSE(output.on);
 }
