@@ -148,7 +148,7 @@ Fault Brick::turnOutputs(int32_t direction, int32_t mask) {
 Fault Brick::setSensorType(int32_t input, int32_t type) {
     if (!isInput(input))
         return Fault::BadInput;
-    if (type != Sensors::TouchType && type != Sensors::LightType)
+    if (type != SensorCodes::TouchType && type != SensorCodes::LightType)
         return Fault::BadSensorType;
     sensors_.setType(static_cast<uint8_t>(input), static_cast<uint8_t>(type));
     return Fault::None;
@@ -157,9 +157,9 @@ Fault Brick::setSensorType(int32_t input, int32_t type) {
 Fault Brick::setSensorMode(int32_t input, int32_t mode, int32_t slope) {
     if (!isInput(input))
         return Fault::BadInput;
-    if (mode != Sensors::BooleanMode && mode != Sensors::PercentMode)
+    if (mode != SensorCodes::BooleanMode && mode != SensorCodes::PercentMode)
         return Fault::BadSensorMode;
-    if (slope < 0 || slope > Sensors::MaxSlope)
+    if (slope < 0 || slope > SensorCodes::MaxSlope)
         return Fault::BadSlope;
     sensors_.setMode(static_cast<uint8_t>(input), static_cast<uint8_t>(mode));
     return Fault::None;

@@ -20,7 +20,7 @@ void Sensors::begin() {
 
 int32_t Sensors::poll(uint8_t input) const {
     const uint8_t reading = percent(input);
-    if (modes_[input] == BooleanMode)
+    if (modes_[input] == SensorCodes::BooleanMode)
         return reading >= 50 ? 1 : 0;
     return reading;
 }

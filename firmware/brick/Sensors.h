@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SensorCodes.h"
+
 #include <stdint.h>
 
 // The brick's three sensor inputs: 0 the spare touch switch, 1 the light
@@ -10,11 +12,6 @@
 class Sensors {
 public:
     static constexpr uint8_t Count = 3;
-    static constexpr uint8_t TouchType = 1;
-    static constexpr uint8_t LightType = 3;
-    static constexpr uint8_t BooleanMode = 1;
-    static constexpr uint8_t PercentMode = 4;
-    static constexpr uint8_t MaxSlope = 31;
 
     // Switches the pull-ups of the touch pins on.
     void begin();

@@ -2,6 +2,7 @@
 #include "brick-sim/BoardBridge.h"
 
 #include "board/BoardChange.h"
+#include "peer/LoggableLine.h"
 #include "peer/StreamIo.h"
 #include "sim/SteadyClock.h"
 
@@ -12,18 +13,6 @@ namespace stiromat::sim {
 using namespace std::chrono_literals;
 
 namespace {
-
-// A line as the log shows it: bytes that could steer a terminal are
-// masked, since the peer is whoever connected.
-std::string loggable(const protocol::LineReader::Line& line) {
-    if (line.overlong)
-        return "(overlong line)";
-    std::string text = line.text;
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
-            c = '?';
-    return text;
-}
 
 const char* trouble(board::FirmwareState state) {
     return state == board::FirmwareState::Halted

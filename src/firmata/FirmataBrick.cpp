@@ -2,6 +2,7 @@
 #include "firmata/FirmataBrick.h"
 
 #include "BrickPins.h"
+#include "SensorCodes.h"
 #include "firmata/CommandText.h"
 
 #include <algorithm>
@@ -16,11 +17,7 @@ namespace stiromat::firmata {
 
 namespace {
 
-constexpr int TouchType = 1;
-constexpr int LightType = 3;
-constexpr int BooleanMode = 1;
-constexpr int PercentMode = 4;
-constexpr int MaxSlope = 31;
+using namespace SensorCodes;
 constexpr int LightInput = 1;
 constexpr int MaxReading = 1023;
 constexpr int FullPwm = 255;

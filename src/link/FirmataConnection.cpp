@@ -18,10 +18,6 @@ namespace {
 // of the inputs arrive.
 constexpr std::chrono::milliseconds Settle{50};
 
-Failure linkLost(const std::string& reason = {}) {
-    return linkFailure(LinkError::LinkLost, reason.empty() ? "Link lost" : "Link lost: " + reason);
-}
-
 Failure notResponding() {
     return linkFailure(LinkError::NotResponding, "Brick not responding");
 }

@@ -27,4 +27,10 @@ inline Failure linkFailure(std::int32_t code, std::string description) {
     return Failure(code, std::move(description), LibraryHelpFile);
 }
 
+// A link that is down, with the cause of its last failed opening when
+// there is one.
+inline Failure linkLost(const std::string& reason = {}) {
+    return linkFailure(LinkError::LinkLost, reason.empty() ? "Link lost" : "Link lost: " + reason);
+}
+
 } // namespace stiromat::link

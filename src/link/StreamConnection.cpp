@@ -11,10 +11,6 @@ namespace stiromat::link {
 
 namespace {
 constexpr std::int32_t ProtocolVersion = 1;
-
-Failure linkLost(const std::string& reason = {}) {
-    return linkFailure(LinkError::LinkLost, reason.empty() ? "Link lost" : "Link lost: " + reason);
-}
 } // namespace
 
 StreamConnection::StreamConnection(std::unique_ptr<ByteStream> stream, std::string portName,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "peer/StreamServer.h"
 
+#include "peer/LoggableLine.h"
 #include "peer/StreamIo.h"
 #include "sim/SteadyClock.h"
 
@@ -9,22 +10,6 @@
 #include <vector>
 
 namespace stiromat::sim {
-
-namespace {
-
-// A request as the log shows it: bytes that could steer a terminal are
-// masked, since the peer is whoever connected.
-std::string loggable(const protocol::LineReader::Line& line) {
-    if (line.overlong)
-        return "(overlong line)";
-    std::string text = line.text;
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
-            c = '?';
-    return text;
-}
-
-} // namespace
 
 StreamServer::StreamServer(Simulator& simulator, bool verbose)
     : simulator_(simulator), session_(simulator), verbose_(verbose) {}

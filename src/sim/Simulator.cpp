@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/Simulator.h"
 
+#include "SensorCodes.h"
+
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -10,11 +12,7 @@ namespace stiromat::sim {
 
 namespace {
 
-constexpr int TouchType = 1;
-constexpr int LightType = 3;
-constexpr int BooleanMode = 1;
-constexpr int PercentMode = 4;
-constexpr int MaxSlope = 31;
+using namespace SensorCodes;
 
 // "word a,b,c" into its word and numbers; the brick reads nothing else.
 struct ParsedCommand {

@@ -3,6 +3,7 @@
 
 #include "BrickPins.h"
 #include "Probe.h"
+#include "ProbeBoardTest.h"
 #include "TestImages.h"
 #include "board/Mega328p.h"
 #include "board/SerialLine.h"
@@ -16,17 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::Probe;
 
-class BoardTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SKIP_WITHOUT_IMAGE(test::probeHex());
-        board_ = std::make_unique<Board>(FirmwareImage::load(test::probeHex()));
-        probe_ = std::make_unique<Probe>(*board_);
-    }
-
-    std::unique_ptr<Board> board_;
-    std::unique_ptr<Probe> probe_;
-};
+class BoardTest : public test::ProbeBoardTest {};
 
 TEST_F(BoardTest, RunsExactlyToTheTimeAskedAndTheFirmwareComesUp) {
     EXPECT_EQ(probe_->bootReply(), "P");

@@ -32,6 +32,16 @@ std::string await(PacedBoard& board, std::size_t bytes, std::chrono::millisecond
     return got;
 }
 
+// Has the probe drive the lamp's pin high, and gives its two replies.
+std::string lightLamp(PacedBoard& board) {
+    const UnoPin lamp = unoPin(BrickPins::Lamp);
+    board.writeSerial(
+        std::string{'W', static_cast<char>(lamp.ddrRegister()), static_cast<char>(lamp.mask())});
+    board.writeSerial(
+        std::string{'W', static_cast<char>(lamp.portRegister()), static_cast<char>(lamp.mask())});
+    return await(board, 2);
+}
+
 class PacedBoardTest : public ::testing::Test {
 protected:
     void SetUp() override { SKIP_WITHOUT_IMAGE(test::probeHex()); }
@@ -74,12 +84,7 @@ TEST_F(PacedBoardTest, OutputsAndInputsCrossBetweenThreads) {
     auto board = make();
     board->start();
     ASSERT_EQ(await(*board, 1), "P");
-    const UnoPin lamp = unoPin(BrickPins::Lamp);
-    board->writeSerial(
-        std::string{'W', static_cast<char>(lamp.ddrRegister()), static_cast<char>(lamp.mask())});
-    board->writeSerial(
-        std::string{'W', static_cast<char>(lamp.portRegister()), static_cast<char>(lamp.mask())});
-    ASSERT_EQ(await(*board, 2), "kk");
+    ASSERT_EQ(lightLamp(*board), "kk");
     EXPECT_TRUE(board->outputs().outputs[2].on);
     const std::vector<BoardChange> changes = board->takeChanges();
     ASSERT_EQ(changes.size(), 1u);
@@ -95,12 +100,7 @@ TEST_F(PacedBoardTest, StopUnplugsAndStartComesUpFromReset) {
     auto board = make();
     board->start();
     ASSERT_EQ(await(*board, 1), "P");
-    const UnoPin lamp = unoPin(BrickPins::Lamp);
-    board->writeSerial(
-        std::string{'W', static_cast<char>(lamp.ddrRegister()), static_cast<char>(lamp.mask())});
-    board->writeSerial(
-        std::string{'W', static_cast<char>(lamp.portRegister()), static_cast<char>(lamp.mask())});
-    ASSERT_EQ(await(*board, 2), "kk");
+    ASSERT_EQ(lightLamp(*board), "kk");
     std::this_thread::sleep_for(200ms);
     board->takeChanges();
     const auto pluggedFor = board->emulatedTime();

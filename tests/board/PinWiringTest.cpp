@@ -2,8 +2,7 @@
 #include "board/Board.h"
 
 #include "BrickPins.h"
-#include "Probe.h"
-#include "TestImages.h"
+#include "ProbeBoardTest.h"
 #include "board/Mega328p.h"
 #include "board/OutputWatch.h"
 #include "board/UnoPin.h"
@@ -17,16 +16,9 @@ namespace stiromat::board {
 namespace {
 
 using namespace std::chrono_literals;
-using test::Probe;
 
-class PinWiringTest : public ::testing::Test {
+class PinWiringTest : public test::ProbeBoardTest {
 protected:
-    void SetUp() override {
-        SKIP_WITHOUT_IMAGE(test::probeHex());
-        board_ = std::make_unique<Board>(FirmwareImage::load(test::probeHex()));
-        probe_ = std::make_unique<Probe>(*board_);
-    }
-
     void drive(unsigned char pinNumber, bool high) {
         const UnoPin pin = unoPin(pinNumber);
         probe_->setBits(pin.portRegister(), pin.mask(), high);
@@ -43,9 +35,6 @@ protected:
         const UnoPin pin = unoPin(pinNumber);
         return probe_->peek(pin.pinRegister()) & pin.mask();
     }
-
-    std::unique_ptr<Board> board_;
-    std::unique_ptr<Probe> probe_;
 };
 
 // How a row sets a pin: driven low or high, an input with its pull-up on,

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <utility>
@@ -186,33 +185,16 @@ TEST(BoardOverTcp, ASilentClientGivesWayToOneThatWaitsWithARequest) {
     EXPECT_EQ(first.reply(1s), std::nullopt);
 }
 
-// The processor time a process has used so far, in seconds.
-double processorSeconds(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    // utime and stime are the 14th and 15th fields, the program's name in
-    // parentheses, which may hold blanks, being the second.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::vector<std::string> field{"", "", ""};
-    for (std::string each; fields >> each;)
-        field.push_back(each);
-    if (field.size() <= 15)
-        return -1;
-    return (std::stod(field[14]) + std::stod(field[15])) /
-           static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 TEST_F(BoardOverPty, IdlesWithoutSpinningOnceItsClientHasGone) {
     ASSERT_EQ(client_->ask("1 hello 1"), "1 ok 1");
     // The board restarts as the client goes and greets nobody: what it
     // says must still be taken, or the loop would wake for it without end.
     client_.reset();
     std::this_thread::sleep_for(300ms);
-    const double before = processorSeconds(served_->program.pid());
+    const double before = served_->program.processorSeconds();
     ASSERT_GE(before, 0);
     std::this_thread::sleep_for(1s);
-    EXPECT_LT(processorSeconds(served_->program.pid()) - before, 0.3);
+    EXPECT_LT(served_->program.processorSeconds() - before, 0.3);
     EXPECT_TRUE(served_->program.running());
 }
 

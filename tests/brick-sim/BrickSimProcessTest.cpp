@@ -20,10 +20,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -183,24 +181,6 @@ TEST(BrickSimHeadless, ANewClientTakesOverFromOneThatFellSilent) {
     EXPECT_EQ(served.client->ask("value 3", Generous), std::nullopt);
 }
 
-// The processor time a process has used so far, in seconds.
-double processorSeconds(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    // The program name in parentheses may hold blanks; the fields after it
-    // begin with the third, the state. utime and stime are the 14th and
-    // 15th, in clock ticks.
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::vector<std::string> field{"", "", ""};
-    for (std::string each; fields >> each;)
-        field.push_back(each);
-    if (field.size() <= 15)
-        return -1;
-    return (std::stod(field[14]) + std::stod(field[15])) /
-           static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 TEST(BrickSimHeadless, WaitsForAPseudoTerminalClientWithoutSpinning) {
     test::ChildProcess server(BRICK_SIM_PROGRAM, {"--pty", "--headless"}, {"STIROMAT_COURSE="});
     const auto device = server.readLine(30s);
@@ -218,10 +198,10 @@ TEST(BrickSimHeadless, WaitsForAPseudoTerminalClientWithoutSpinning) {
         EXPECT_EQ(reply.line, "1 ok 1");
         ::close(terminal);
     }
-    const double before = processorSeconds(server.pid());
+    const double before = server.processorSeconds();
     ASSERT_GE(before, 0);
     std::this_thread::sleep_for(1s);
-    EXPECT_LT(processorSeconds(server.pid()) - before, 0.3);
+    EXPECT_LT(server.processorSeconds() - before, 0.3);
     EXPECT_TRUE(server.running());
 }
 

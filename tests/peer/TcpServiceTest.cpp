@@ -45,20 +45,32 @@ private:
     bool applied_ = false;
 };
 
+// A client connected to the listener on loopback, waiting to be accepted;
+// -1 when it could not connect.
+int connectTo(int listenerFd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getsockname(listenerFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(client, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+        ::close(client);
+        return -1;
+    }
+    return client;
+}
+
 TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
     test::FixedReadingModel model;
     Simulator brick(model);
     StreamServer server(brick, false);
     const Listener listener = listenOn({"127.0.0.1", 0});
     const int listenerFd = listener.fd;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listenerFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
     TcpService service(listener, server);
     EXPECT_EQ(service.watched(), std::vector<int>{listenerFd});
 
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
+    const int client = connectTo(listenerFd);
+    ASSERT_GE(client, 0);
     {
         NoFreeDescriptors limit;
         ASSERT_TRUE(limit.applied());
@@ -82,15 +94,12 @@ TEST(TcpService, WatchesThePeersOwnDescriptorsAndHoldsTheClientBackWhenAsked) {
     test::OwnDescriptorPeer peer;
     const Listener listener = listenOn({"127.0.0.1", 0});
     const int listenerFd = listener.fd;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listenerFd, reinterpret_cast<sockaddr*>(&address), &length), 0);
     TcpService service(listener, peer);
     EXPECT_EQ(service.idleInterval(), std::chrono::milliseconds(10));
     EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd}));
 
-    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), length), 0);
+    const int client = connectTo(listenerFd);
+    ASSERT_GE(client, 0);
     service.readable(listenerFd);
     ASSERT_GE(peer.stream, 0);
     EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd, peer.stream}));

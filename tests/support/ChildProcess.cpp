@@ -3,7 +3,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -121,6 +123,23 @@ void ChildProcess::terminate() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
+}
+
+double ChildProcess::processorSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The program name in parentheses may hold blanks; the fields after it
+    // begin with the third, the state. utime and stime are the 14th and
+    // 15th, in clock ticks.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::vector<std::string> field{"", "", ""};
+    for (std::string each; fields >> each;)
+        field.push_back(each);
+    if (field.size() <= 15)
+        return -1;
+    return (std::stod(field[14]) + std::stod(field[15])) /
+           static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace stiromat::test

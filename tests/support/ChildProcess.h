@@ -33,6 +33,9 @@ public:
     // Its wait status once it has ended within the time, else nothing.
     std::optional<int> waitForEnd(std::chrono::milliseconds within);
     int pid() const { return pid_; }
+    // The processor time it has used so far, in seconds; -1 when it cannot
+    // be read.
+    double processorSeconds() const;
     // Sends SIGTERM and waits for the end.
     void terminate();
 
