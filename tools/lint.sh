@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 LAYERS="
 base:          : none
 protocol:      : none
-firmata:       : none
-sim:           : none
+firmata:       protocol : none
+sim:           protocol : none
 board:         sim : none
 controls:      : core
 brick:         controls : core

@@ -19,10 +19,7 @@ void Sensors::begin() {
 }
 
 int32_t Sensors::poll(uint8_t input) const {
-    const uint8_t reading = percent(input);
-    if (modes_[input] == SensorCodes::BooleanMode)
-        return reading >= 50 ? 1 : 0;
-    return reading;
+    return SensorCodes::readingInMode(modes_[input], percent(input));
 }
 
 uint8_t Sensors::percent(uint8_t input) const {

@@ -153,9 +153,6 @@ PinLevel Board::pinLevel(unsigned char unoPinNumber) const {
 std::vector<BoardChange> Board::takeChanges() {
     return watch_->takeChanges();
 }
-std::uint64_t Board::droppedChanges() const {
-    return watch_->droppedChanges();
-}
 
 void Board::applyInputs() {
     const auto percent = static_cast<std::uint32_t>(std::clamp(inputs_.lightPercent, 0, 100));

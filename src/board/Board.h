@@ -72,7 +72,6 @@ public:
     // that brakes and one that floats are both off to the model.
     PinLevel pinLevel(unsigned char unoPinNumber) const;
     std::vector<BoardChange> takeChanges();
-    std::uint64_t droppedChanges() const;
 
 private:
     static void chipReset(avr_t* avr);

@@ -5,9 +5,30 @@
 
 namespace stiromat::board {
 
+std::vector<BoardChange> changesBetween(const BoardOutputs& was, const BoardOutputs& next,
+                                        std::chrono::nanoseconds at) {
+    using Part = BoardChange::Part;
+    constexpr Part parts[] = {Part::A, Part::B, Part::C};
+    std::vector<BoardChange> changes;
+    for (std::size_t i = 0; i < next.outputs.size(); ++i) {
+        const sim::Output& now = next.outputs[i];
+        if (now != was.outputs[i])
+            changes.push_back({at, parts[i], now.on, now.forward});
+    }
+    if (next.buzzer != was.buzzer)
+        changes.push_back({at, Part::Buzzer, next.buzzer, true});
+    return changes;
+}
+
+std::string stamp(std::chrono::nanoseconds at) {
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(at).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld s", static_cast<long long>(milliseconds / 1000),
+                  static_cast<long long>(milliseconds % 1000));
+    return text;
+}
+
 std::string describe(const BoardChange& change) {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(change.at).count();
     const char* part = "buzzer";
     switch (change.part) {
     case BoardChange::Part::A:
@@ -27,11 +48,7 @@ std::string describe(const BoardChange& change) {
                         : !wheel         ? "on"
                         : change.forward ? "on forwards"
                                          : "on backwards";
-    char text[64];
-    std::snprintf(text, sizeof text, "%lld.%03lld s %s %s",
-                  static_cast<long long>(milliseconds / 1000),
-                  static_cast<long long>(milliseconds % 1000), part, state);
-    return text;
+    return stamp(change.at) + " " + part + " " + state;
 }
 
 } // namespace stiromat::board

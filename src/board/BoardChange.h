@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "board/BoardTerminals.h"
+
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace stiromat::board {
 
@@ -20,6 +23,14 @@ struct BoardChange {
 
     bool operator==(const BoardChange&) const = default;
 };
+
+// The changes, stamped `at`, that take a board's outputs from `was` to
+// `next`: A, B and C in turn, then the buzzer.
+std::vector<BoardChange> changesBetween(const BoardOutputs& was, const BoardOutputs& next,
+                                        std::chrono::nanoseconds at);
+
+// An emulated time as the logs show it: "12.345 s".
+std::string stamp(std::chrono::nanoseconds at);
 
 // "12.345 s A on forwards", "12.400 s buzzer off".
 std::string describe(const BoardChange& change);

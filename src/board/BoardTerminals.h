@@ -3,16 +3,7 @@
 
 #include "sim/BrickModel.h"
 
-#include <cstddef>
-
 namespace stiromat::board {
-
-inline bool sameOutputs(const sim::Outputs& one, const sim::Outputs& other) {
-    for (std::size_t i = 0; i < one.size(); ++i)
-        if (one[i].on != other[i].on || one[i].forward != other[i].forward)
-            return false;
-    return true;
-}
 
 // What the brick's pins drive: the wheels on A and B, the lamp on C, and
 // whether the buzzer sounds. An output that does not turn reads as
@@ -22,9 +13,7 @@ struct BoardOutputs {
     sim::Outputs outputs{};
     bool buzzer = false;
 
-    bool operator==(const BoardOutputs& other) const {
-        return sameOutputs(outputs, other.outputs) && buzzer == other.buzzer;
-    }
+    bool operator==(const BoardOutputs&) const = default;
 };
 
 // What the model shows the brick's sensors: the light reading in percent

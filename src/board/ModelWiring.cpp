@@ -11,7 +11,7 @@ BoardOutputs ModelWiring::step(std::chrono::milliseconds now) {
     // Like the simulated brick, a change takes effect from the step that
     // sees it: the model moves up to now as it was driven before.
     model_.advanceTo(now);
-    if (!given_ || !sameOutputs(outputs.outputs, given_->outputs))
+    if (!given_ || outputs.outputs != given_->outputs)
         model_.setOutputs(outputs.outputs);
     given_ = outputs;
     board_.setInputs(

@@ -2,6 +2,7 @@
 #include "board/OutputWatch.h"
 
 #include "BrickPins.h"
+#include "board/BoundedQueue.h"
 #include "board/Mega328p.h"
 
 #include <algorithm>
@@ -98,25 +99,9 @@ std::uint64_t OutputWatch::quiet(avr_t*, std::uint64_t when, void* param) {
 }
 
 void OutputWatch::publish(const BoardOutputs& next, std::uint64_t cycle) {
-    using Part = BoardChange::Part;
-    constexpr Part parts[] = {Part::A, Part::B, Part::C};
-    for (std::size_t i = 0; i < next.outputs.size(); ++i) {
-        const sim::Output& was = outputs_.outputs[i];
-        const sim::Output& now = next.outputs[i];
-        if (was.on != now.on || was.forward != now.forward)
-            record(parts[i], now, cycle);
-    }
-    if (next.buzzer != outputs_.buzzer)
-        record(Part::Buzzer, {next.buzzer, true}, cycle);
+    for (const BoardChange& change : changesBetween(outputs_, next, mega328p::timeOf(cycle)))
+        pushBounded(changes_, ChangeCapacity, change);
     outputs_ = next;
-}
-
-void OutputWatch::record(BoardChange::Part part, const sim::Output& output, std::uint64_t cycle) {
-    if (changes_.size() >= ChangeCapacity) {
-        changes_.pop_front();
-        ++droppedChanges_;
-    }
-    changes_.push_back({mega328p::timeOf(cycle), part, output.on, output.forward});
 }
 
 } // namespace stiromat::board

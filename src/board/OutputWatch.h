@@ -36,7 +36,6 @@ public:
 
     const BoardOutputs& outputs() const { return outputs_; }
     std::vector<BoardChange> takeChanges();
-    std::uint64_t droppedChanges() const { return droppedChanges_; }
     // The chip was reset: its registers changed without writes, and every
     // cycle timer was cleared.
     void afterReset();
@@ -52,7 +51,6 @@ private:
     void update();
     void armQuiet();
     void publish(const BoardOutputs& next, std::uint64_t cycle);
-    void record(BoardChange::Part part, const sim::Output& output, std::uint64_t cycle);
 
     avr_t* avr_;
     Wheel right_;
@@ -64,7 +62,6 @@ private:
     bool buzzerLevel_ = false;
     std::uint64_t lastBuzzerEdge_ = 0;
     std::deque<BoardChange> changes_;
-    std::uint64_t droppedChanges_ = 0;
 };
 
 } // namespace stiromat::board

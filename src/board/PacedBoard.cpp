@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/PacedBoard.h"
 
+#include "board/BoundedQueue.h"
+
 #include <cerrno>
 #include <sys/eventfd.h>
 #include <system_error>
@@ -19,16 +21,6 @@ int makeEventFd() {
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "eventfd");
     return fd;
-}
-
-template <typename T>
-void appendBounded(std::deque<T>& queue, std::size_t capacity, const T& item,
-                   std::uint64_t& dropped) {
-    if (queue.size() >= capacity) {
-        queue.pop_front();
-        ++dropped;
-    }
-    queue.push_back(item);
 }
 
 } // namespace
@@ -77,15 +69,8 @@ void PacedBoard::stop() {
     input_.clear();
     // Unplugged, it drives nothing.
     const BoardOutputs off;
-    constexpr BoardChange::Part parts[] = {BoardChange::Part::A, BoardChange::Part::B,
-                                           BoardChange::Part::C};
-    for (std::size_t i = 0; i < outputs_.outputs.size(); ++i)
-        if (outputs_.outputs[i].on)
-            appendBounded(changes_, ChangeCapacity, BoardChange{time_, parts[i], false, true},
-                          droppedChanges_);
-    if (outputs_.buzzer)
-        appendBounded(changes_, ChangeCapacity,
-                      BoardChange{time_, BoardChange::Part::Buzzer, false, true}, droppedChanges_);
+    for (const BoardChange& change : changesBetween(outputs_, off, time_))
+        pushBounded(changes_, ChangeCapacity, change);
     outputs_ = off;
 }
 
@@ -174,16 +159,6 @@ FirmwareState PacedBoard::firmwareState() const {
     return state_;
 }
 
-std::uint64_t PacedBoard::droppedSerialBytes() const {
-    std::lock_guard lock(mutex_);
-    return droppedSerialBytes_;
-}
-
-std::uint64_t PacedBoard::droppedChanges() const {
-    std::lock_guard lock(mutex_);
-    return droppedChanges_;
-}
-
 std::uint64_t PacedBoard::lagsGivenUp() const {
     std::lock_guard lock(mutex_);
     return lagsGivenUp_;
@@ -251,14 +226,14 @@ bool PacedBoard::exchange(Board& board, Clock::time_point origin,
     }
     const std::string sent = board.readSerial();
     for (char byte : sent)
-        appendBounded(output_, OutputCapacity, byte, droppedSerialBytes_);
+        pushBounded(output_, OutputCapacity, byte);
     if (!sent.empty() && !signalled_) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = ::write(readyFd_, &one, sizeof one);
         signalled_ = true;
     }
     for (const BoardChange& change : board.takeChanges())
-        appendBounded(changes_, ChangeCapacity, change, droppedChanges_);
+        pushBounded(changes_, ChangeCapacity, change);
     outputs_ = board.outputs();
     time_ = board.time();
     state_ = board.firmwareState();

@@ -87,9 +87,8 @@ public:
 
     std::chrono::nanoseconds emulatedTime() const;
     FirmwareState firmwareState() const;
-    // Counts since the board was made, for a host's diagnostics.
-    std::uint64_t droppedSerialBytes() const;
-    std::uint64_t droppedChanges() const;
+    // How often it fell so far behind the wall clock that it let the lag
+    // go, since it was made, for a host's diagnostics.
     std::uint64_t lagsGivenUp() const;
 
 private:
@@ -121,8 +120,6 @@ private:
     BoardInputs inputs_;
     std::chrono::nanoseconds time_{0};
     FirmwareState state_ = FirmwareState::Running;
-    std::uint64_t droppedSerialBytes_ = 0;
-    std::uint64_t droppedChanges_ = 0;
     std::uint64_t lagsGivenUp_ = 0;
     std::uint64_t pinsAsked_ = 0;
     std::uint64_t pinsRead_ = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/SerialLine.h"
 
+#include "board/BoundedQueue.h"
 #include "board/Mega328p.h"
 
 #include <algorithm>
@@ -116,11 +117,8 @@ std::uint64_t SerialLine::feed(avr_t* avr, std::uint64_t when, void* param) {
 
 void SerialLine::sent(avr_irq_t*, std::uint32_t value, void* param) {
     auto* self = static_cast<SerialLine*>(param);
-    if (self->sent_.size() >= OutputCapacity) {
-        self->sent_.pop_front();
+    if (pushBounded(self->sent_, OutputCapacity, static_cast<char>(value & 0xff)))
         ++self->droppedOutput_;
-    }
-    self->sent_.push_back(static_cast<char>(value & 0xff));
 }
 
 void SerialLine::xon(avr_irq_t*, std::uint32_t, void* param) {

@@ -6,8 +6,6 @@
 #include "peer/StreamIo.h"
 #include "sim/SteadyClock.h"
 
-#include <cstdio>
-
 namespace stiromat::sim {
 
 using namespace std::chrono_literals;
@@ -110,7 +108,7 @@ void BoardBridge::flush() {
         if (!line.overlong)
             lastRequest_ = steadyMilliseconds();
         if (log_) {
-            followBoard();
+            reportChanges();
             *log_ << "brick-sim: " << stamp() << " < " << loggable(line) << std::endl;
         }
     }
@@ -118,12 +116,7 @@ void BoardBridge::flush() {
 
 void BoardBridge::followBoard() {
     wiring_.step(steadyMilliseconds());
-    for (const board::BoardChange& change : board_.takeChanges()) {
-        if (change.part == board::BoardChange::Part::Buzzer && change.on && buzzerHook_)
-            buzzerHook_();
-        if (log_)
-            *log_ << "brick-sim: " << board::describe(change) << std::endl;
-    }
+    reportChanges();
     const board::FirmwareState state = board_.firmwareState();
     if (state != reportedState_ && state != board::FirmwareState::Running)
         errors_ << "brick-sim: " << stamp() << " the firmware " << trouble(state) << std::endl;
@@ -143,23 +136,27 @@ void BoardBridge::followBoard() {
     }
 }
 
+void BoardBridge::reportChanges() {
+    for (const board::BoardChange& change : board_.takeChanges()) {
+        if (change.part == board::BoardChange::Part::Buzzer && change.on && buzzerHook_)
+            buzzerHook_();
+        if (log_)
+            *log_ << "brick-sim: " << board::describe(change) << std::endl;
+    }
+}
+
 void BoardBridge::logLines(protocol::LineReader& reader, std::string_view bytes,
                            const char* direction) {
     std::vector<protocol::LineReader::Line> lines;
     reader.feed(bytes, lines);
     if (!lines.empty())
-        followBoard();
+        reportChanges();
     for (const auto& line : lines)
         *log_ << "brick-sim: " << stamp() << " " << direction << " " << loggable(line) << std::endl;
 }
 
 std::string BoardBridge::stamp() const {
-    const auto milliseconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(board_.emulatedTime()).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld s", static_cast<long long>(milliseconds / 1000),
-                  static_cast<long long>(milliseconds % 1000));
-    return text;
+    return board::stamp(board_.emulatedTime());
 }
 
 } // namespace stiromat::sim

@@ -60,7 +60,11 @@ private:
     void resetBoard(const char* why);
     // Hands what waits to the board, as much as it takes now.
     void flush();
+    // Moves the model as the board's outputs say, and tells what changed.
     void followBoard();
+    // Tells the output changes so far: the buzzer hook, and the log, where
+    // they come before the line that caused them.
+    void reportChanges();
     void logLines(protocol::LineReader& reader, std::string_view bytes, const char* direction);
     std::string stamp() const;
 

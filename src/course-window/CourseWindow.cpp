@@ -29,10 +29,7 @@ QString outputText(int index, const Output& output) {
 } // namespace
 
 bool CourseWindow::BrickState::same(const BrickState& other) const {
-    for (std::size_t i = 0; i < outputs.size(); ++i)
-        if (outputs[i].on != other.outputs[i].on || outputs[i].forward != other.outputs[i].forward)
-            return false;
-    return linked == other.linked && polls == other.polls &&
+    return outputs == other.outputs && linked == other.linked && polls == other.polls &&
            watchdogStopped == other.watchdogStopped;
 }
 

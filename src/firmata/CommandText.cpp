@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmata/CommandText.h"
 
-#include <charconv>
+#include "protocol/CommandWords.h"
+
+#include <utility>
 
 namespace stiromat::firmata {
 
@@ -20,32 +22,20 @@ std::string shownText(std::string_view text) {
     return shown;
 }
 
-bool decimal(std::string_view field, std::int32_t& value) {
-    if (field.empty() || field.front() == '+')
-        return false;
-    const auto end = field.data() + field.size();
-    const auto result = std::from_chars(field.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
 } // namespace
 
 CommandText::CommandText(std::string_view text) : shown_(shownText(text)) {
-    const auto blank = text.find(' ');
-    if (blank == std::string_view::npos || blank == 0)
+    protocol::CommandWords words = protocol::splitCommand(text);
+    switch (words.fault) {
+    case protocol::CommandWords::Fault::NoWord:
         throw refusal("not a word and numbers");
-    word_ = std::string(text.substr(0, blank));
-    std::string_view rest = text.substr(blank + 1);
-    while (true) {
-        const auto comma = rest.find(',');
-        std::int32_t value = 0;
-        if (!decimal(rest.substr(0, comma), value))
-            throw refusal("not a list of decimal numbers");
-        numbers_.push_back(value);
-        if (comma == std::string_view::npos)
-            return;
-        rest.remove_prefix(comma + 1);
+    case protocol::CommandWords::Fault::BadNumbers:
+        throw refusal("not a list of decimal numbers");
+    case protocol::CommandWords::Fault::None:
+        break;
     }
+    word_ = std::string(words.word);
+    numbers_ = std::move(words.numbers);
 }
 
 void CommandText::expectCount(std::size_t count) const {

@@ -10,10 +10,9 @@
 
 namespace stiromat::firmata {
 
-// A command text taken apart: its word and its numbers ("senm 1,4,0" is
-// "senm" with 1, 4 and 0). The form is strict: the word, one blank, then
-// decimal numbers separated by commas, each with an optional minus, no plus
-// and no blanks, within 32 bits. What the numbers mean is the brick's.
+// A command text as the Firmata brick takes it: its word and numbers as
+// protocol::splitCommand gives them, and refusals that quote the text.
+// What the numbers mean is the brick's.
 class CommandText {
 public:
     // Throws RefusedRequest for a text of any other form.

@@ -41,14 +41,6 @@ constexpr int LampOutput = 2;
 // The touch switch of each input; input 1 is the light sensor.
 constexpr std::array<int, 3> TouchPins{BrickPins::SpareTouch, -1, BrickPins::FinishTouch};
 
-constexpr int portOf(int pin) {
-    return pin / 8;
-}
-
-constexpr int maskOf(int pin) {
-    return 1 << (pin % 8);
-}
-
 void append(Bytes& to, const Bytes& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
@@ -57,7 +49,7 @@ void append(Bytes& to, const Bytes& more) {
 std::array<int, PortWriter::Ports> releasedPorts() {
     std::array<int, PortWriter::Ports> ports{};
     for (const int pin : {BrickPins::SpareTouch, BrickPins::FinishTouch})
-        ports[portOf(pin)] |= maskOf(pin);
+        ports[PortWriter::portOf(pin)] |= PortWriter::maskOf(pin);
     return ports;
 }
 
@@ -151,9 +143,9 @@ Bytes FirmataBrick::setUp() {
     append(bytes, setPinMode(BrickPins::LightSensor, PinMode::Analog));
     append(bytes, samplingInterval(SamplingMilliseconds));
     append(bytes, reportAnalog(BrickPins::LightSensorChannel, true));
-    append(bytes, reportDigital(portOf(BrickPins::FinishTouch), true));
-    if (portOf(BrickPins::SpareTouch) != portOf(BrickPins::FinishTouch))
-        append(bytes, reportDigital(portOf(BrickPins::SpareTouch), true));
+    append(bytes, reportDigital(PortWriter::portOf(BrickPins::FinishTouch), true));
+    if (PortWriter::portOf(BrickPins::SpareTouch) != PortWriter::portOf(BrickPins::FinishTouch))
+        append(bytes, reportDigital(PortWriter::portOf(BrickPins::SpareTouch), true));
     return bytes;
 }
 
@@ -277,12 +269,11 @@ std::int32_t FirmataBrick::poll(int input) const {
         percent = static_cast<int>(std::lround(lightReading_ * 100.0 / MaxReading));
     } else {
         const int pin = TouchPins[input];
-        const bool pressed = (reportedPorts_[portOf(pin)] & maskOf(pin)) == 0;
+        const bool pressed =
+            (reportedPorts_[PortWriter::portOf(pin)] & PortWriter::maskOf(pin)) == 0;
         percent = pressed ? 100 : 0;
     }
-    if (sensorModes_[input] == BooleanMode)
-        return percent >= 50 ? 1 : 0;
-    return percent;
+    return readingInMode(sensorModes_[input], percent);
 }
 
 Bytes FirmataBrick::due(Milliseconds now) {

@@ -6,21 +6,11 @@
 
 namespace stiromat::firmata {
 
-namespace {
-
-constexpr int PinsPerPort = 8;
-
-int portOf(int pin) {
-    if (pin < 0 || pin >= PortWriter::Ports * PinsPerPort)
+int PortWriter::portOf(int pin) {
+    if (pin < 0 || pin >= Ports * PinsPerPort)
         throw std::out_of_range("no digital pin " + std::to_string(pin));
     return pin / PinsPerPort;
 }
-
-int maskOf(int pin) {
-    return 1 << (pin % PinsPerPort);
-}
-
-} // namespace
 
 void PortWriter::clear() {
     levels_.fill(0);

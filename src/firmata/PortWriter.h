@@ -18,6 +18,12 @@ namespace stiromat::firmata {
 class PortWriter {
 public:
     static constexpr int Ports = 3;
+    static constexpr int PinsPerPort = 8;
+
+    // The port of a digital pin (std::out_of_range past the last port), and
+    // the pin's bit within it.
+    static int portOf(int pin);
+    static int maskOf(int pin) { return 1 << (pin % PinsPerPort); }
 
     // Every pin low.
     void clear();

@@ -18,10 +18,6 @@ namespace {
 // of the inputs arrive.
 constexpr std::chrono::milliseconds Settle{50};
 
-Failure notResponding() {
-    return linkFailure(LinkError::NotResponding, "Brick not responding");
-}
-
 } // namespace
 
 FirmataConnection::FirmataConnection(std::unique_ptr<ByteStream> stream, std::string portName,
@@ -57,8 +53,7 @@ void FirmataConnection::bringUp(bool patient) {
                 stream_->open(lastTry_ + timings_.open);
             } catch (const std::runtime_error& failed) {
                 stream_->close();
-                throw linkFailure(LinkError::CannotOpen,
-                                  "Cannot open " + portName_ + ": " + failed.what());
+                throw cannotOpen(portName_, failed.what());
             }
             up_ = true;
             starting_ = true;
@@ -74,8 +69,7 @@ void FirmataConnection::bringUp(bool patient) {
             if (Clock::now() >= deadline)
                 throw unanswered();
             if (!take(deadline))
-                throw linkFailure(LinkError::CannotOpen,
-                                  "Cannot open " + portName_ + ": the board closed the link");
+                throw cannotOpen(portName_, "the board closed the link");
         }
         // The first report comes in, so that a poll right after the opening
         // reads the board, not a reading it has not sent yet.
@@ -83,16 +77,13 @@ void FirmataConnection::bringUp(bool patient) {
         const auto reported = settled + timings_.reply;
         while (Clock::now() < settled || (!brick_.lightReported() && Clock::now() < reported))
             if (!take(brick_.lightReported() ? settled : reported))
-                throw linkFailure(LinkError::CannotOpen,
-                                  "Cannot open " + portName_ + ": the board closed the link");
+                throw cannotOpen(portName_, "the board closed the link");
     } catch (const Failure& caught) {
         // An opening fails as openings do: a stream that ended on the way
         // could not be opened.
-        const Failure failure =
-            caught.code() == LinkError::LinkLost
-                ? linkFailure(LinkError::CannotOpen,
-                              "Cannot open " + portName_ + ": the board closed the link")
-                : caught;
+        const Failure failure = caught.code() == LinkError::LinkLost
+                                    ? cannotOpen(portName_, "the board closed the link")
+                                    : caught;
         // Kept to say why the link is down until an opening succeeds.
         openFailure_ = failure.description();
         // A board that opening restarted may still be starting: its stream

@@ -27,6 +27,15 @@ inline Failure linkFailure(std::int32_t code, std::string description) {
     return Failure(code, std::move(description), LibraryHelpFile);
 }
 
+// An opening of a port that failed, and why.
+inline Failure cannotOpen(const std::string& port, const std::string& reason) {
+    return linkFailure(LinkError::CannotOpen, "Cannot open " + port + ": " + reason);
+}
+
+inline Failure notResponding() {
+    return linkFailure(LinkError::NotResponding, "Brick not responding");
+}
+
 // A link that is down, with the cause of its last failed opening when
 // there is one.
 inline Failure linkLost(const std::string& reason = {}) {

@@ -47,7 +47,7 @@ void StreamConnection::openStream() {
         stream_->open(Clock::now() + timings_.open);
     } catch (const std::runtime_error& failed) {
         stream_->close();
-        throw linkFailure(LinkError::CannotOpen, "Cannot open " + portName_ + ": " + failed.what());
+        throw cannotOpen(portName_, failed.what());
     }
     up_ = true;
 }
@@ -77,8 +77,7 @@ void StreamConnection::greet(Clock::time_point patientUntil) {
         if (failure.code() == LinkError::NotResponding)
             throw;
         if (failure.code() == LinkError::LinkLost)
-            throw linkFailure(LinkError::CannotOpen,
-                              "Cannot open " + portName_ + ": the peer closed the link");
+            throw cannotOpen(portName_, "the peer closed the link");
         if (failure.code() == LinkError::BadReply)
             throw linkFailure(LinkError::BadVersion,
                               "Unsupported protocol version: bad reply to hello");
@@ -141,7 +140,7 @@ std::int32_t StreamConnection::exchange(std::string_view verb, const std::string
         break;
     case ByteStream::Status::Timeout:
         silent_ = true;
-        throw linkFailure(LinkError::NotResponding, "Brick not responding");
+        throw notResponding();
     case ByteStream::Status::Closed:
         goDown();
         throw linkLost();
@@ -180,7 +179,7 @@ std::int32_t StreamConnection::awaitReply(std::uint16_t seq, Clock::time_point d
         // the caller past the deadline either.
         if (Clock::now() >= deadline) {
             silent_ = true;
-            throw linkFailure(LinkError::NotResponding, "Brick not responding");
+            throw notResponding();
         }
         ByteStream::ReadResult result = stream_->read(deadline);
         switch (result.status) {

@@ -10,6 +10,8 @@ namespace stiromat::sim {
 struct Output {
     bool on = false;
     bool forward = true;
+
+    bool operator==(const Output&) const = default;
 };
 using Outputs = std::array<Output, 3>;
 

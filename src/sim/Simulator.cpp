@@ -2,8 +2,8 @@
 #include "sim/Simulator.h"
 
 #include "SensorCodes.h"
+#include "protocol/CommandWords.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -15,30 +15,11 @@ namespace {
 using namespace SensorCodes;
 
 // "word a,b,c" into its word and numbers; the brick reads nothing else.
-struct ParsedCommand {
-    std::string_view word;
-    std::vector<int> numbers;
-};
-
-ParsedCommand parse(std::string_view text) {
-    const auto blank = text.find(' ');
-    if (blank == std::string_view::npos || blank == 0)
+protocol::CommandWords parse(std::string_view text) {
+    protocol::CommandWords words = protocol::splitCommand(text);
+    if (words.fault != protocol::CommandWords::Fault::None)
         throw std::invalid_argument("malformed command");
-    ParsedCommand parsed{text.substr(0, blank), {}};
-    std::string_view rest = text.substr(blank + 1);
-    while (true) {
-        int number = 0;
-        const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-        if (result.ec != std::errc())
-            throw std::invalid_argument("malformed command");
-        parsed.numbers.push_back(number);
-        rest.remove_prefix(static_cast<std::size_t>(result.ptr - rest.data()));
-        if (rest.empty())
-            return parsed;
-        if (rest.front() != ',')
-            throw std::invalid_argument("malformed command");
-        rest.remove_prefix(1);
-    }
+    return words;
 }
 
 void expect(bool condition, const char* reason) {
@@ -70,8 +51,8 @@ void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now) {
 
 std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now) {
     request(now);
-    const ParsedCommand command = parse(text);
-    const std::vector<int>& n = command.numbers;
+    const protocol::CommandWords command = parse(text);
+    const auto& n = command.numbers;
     if (command.word == "out" || command.word == "dir") {
         expect(n.size() == 2 && n[1] >= 0 && n[1] <= 7, "bad output mask");
         const bool direction = command.word == "dir";
@@ -146,10 +127,7 @@ void Simulator::applyOutputs() {
 }
 
 std::int32_t Simulator::poll(int input) const {
-    const int percent = model_.sensorPercent(input);
-    if (sensorModes_[input] == BooleanMode)
-        return percent >= 50 ? 1 : 0;
-    return percent;
+    return readingInMode(sensorModes_[input], model_.sensorPercent(input));
 }
 
 } // namespace stiromat::sim
