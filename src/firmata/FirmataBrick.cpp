@@ -56,26 +56,17 @@ std::array<int, PortWriter::Ports> releasedPorts() {
 } // namespace
 
 Bytes FirmataBrick::open() {
-    *this = FirmataBrick{};
-    reportedPorts_ = releasedPorts();
-    Bytes bytes = versionQuery();
-    append(bytes, firmwareQuery());
-    return bytes;
+    told_ = {};
+    return reconnect();
 }
 
 Bytes FirmataBrick::reconnect() {
-    const auto types = sensorTypes_;
-    const auto modes = sensorModes_;
-    const auto variables = variables_;
-    const auto kind = kind_;
-    const auto outputs = outputs_;
-    Bytes bytes = open();
-    sensorTypes_ = types;
-    sensorModes_ = modes;
-    variables_ = variables;
-    kind_ = kind;
-    for (std::size_t i = 0; i < outputs_.size(); ++i)
-        outputs_[i].forward = outputs[i].forward;
+    Told told = told_;
+    *this = FirmataBrick{};
+    told_ = told;
+    reportedPorts_ = releasedPorts();
+    Bytes bytes = versionQuery();
+    append(bytes, firmwareQuery());
     return bytes;
 }
 
@@ -123,8 +114,7 @@ void FirmataBrick::take(const Message& message) {
 Bytes FirmataBrick::setUp() {
     lightReported_ = false;
     // The pins start off; the directions the brick was told stay.
-    for (Output& output : outputs_)
-        output.drive = Drive::Float;
+    drives_.fill(Drive::Float);
     sound_.stop();
     reportedPorts_ = releasedPorts();
     pins_.clear();
@@ -157,14 +147,14 @@ std::int32_t FirmataBrick::value(std::int32_t item, Milliseconds now) const {
     if (item == 3)
         return answering(now) ? 1 : 0;
     if (item == 6)
-        return kind_;
+        return told_.kind;
     throw RefusedRequest("Unknown item " + std::to_string(item));
 }
 
 void FirmataBrick::selectKind(std::int16_t kind) {
     if (kind < 5 || kind > 7)
         throw RefusedRequest("Unknown brick kind " + std::to_string(kind));
-    kind_ = kind;
+    told_.kind = kind;
 }
 
 FirmataBrick::Answer FirmataBrick::command(std::string_view text, Milliseconds now) {
@@ -186,7 +176,7 @@ FirmataBrick::Answer FirmataBrick::command(std::string_view text, Milliseconds n
         const int type = command.number(1, TouchType, LightType, "bad sensor type");
         if (type != TouchType && type != LightType)
             throw command.refusal("bad sensor type");
-        sensorTypes_[input] = type;
+        told_.sensorTypes[input] = type;
         return {};
     }
     if (word == "senm") {
@@ -196,7 +186,7 @@ FirmataBrick::Answer FirmataBrick::command(std::string_view text, Milliseconds n
         if (mode != BooleanMode && mode != PercentMode)
             throw command.refusal("bad sensor mode");
         command.number(2, 0, MaxSlope, "bad slope");
-        sensorModes_[input] = mode;
+        told_.sensorModes[input] = mode;
         return {};
     }
     if (word == "poll") {
@@ -208,7 +198,7 @@ FirmataBrick::Answer FirmataBrick::command(std::string_view text, Milliseconds n
         command.expectCount(3);
         const int index = command.number(0, 0, 31, "bad variable");
         command.number(1, 2, 2, "bad source");
-        variables_[index] = command.numbers()[2];
+        told_.variables[index] = command.numbers()[2];
         return {};
     }
     if (word == "sound") {
@@ -223,7 +213,7 @@ FirmataBrick::Answer FirmataBrick::outputs(int mode, int mask) {
     constexpr std::array<Drive, 3> Drives{Drive::Float, Drive::Brake, Drive::On};
     for (int output = 0; output < 3; ++output) {
         if (mask & (1 << output))
-            outputs_[output].drive = Drives[mode];
+            drives_[output] = Drives[mode];
     }
     return {0, drive(mask)};
 }
@@ -231,7 +221,7 @@ FirmataBrick::Answer FirmataBrick::outputs(int mode, int mask) {
 FirmataBrick::Answer FirmataBrick::directions(int mode, int mask) {
     for (int output = 0; output < 3; ++output) {
         if (mask & (1 << output))
-            outputs_[output].forward = mode == 2;
+            told_.forward[output] = mode == 2;
     }
     return {0, drive(mask)};
 }
@@ -246,17 +236,17 @@ Bytes FirmataBrick::drive(int mask, std::vector<int> lows) {
         if ((mask & (1 << output)) == 0)
             continue;
         const Motor& motor = Motors[output];
-        const Output& state = outputs_[output];
-        const bool on = state.drive == Drive::On;
-        (on && state.forward ? highs : lows).push_back(motor.forward);
-        (on && !state.forward ? highs : lows).push_back(motor.backward);
+        const bool on = drives_[output] == Drive::On;
+        const bool forward = told_.forward[output];
+        (on && forward ? highs : lows).push_back(motor.forward);
+        (on && !forward ? highs : lows).push_back(motor.backward);
     }
     if (mask & (1 << LampOutput))
-        (outputs_[LampOutput].drive == Drive::On ? highs : lows).push_back(BrickPins::Lamp);
+        (drives_[LampOutput] == Drive::On ? highs : lows).push_back(BrickPins::Lamp);
     Bytes bytes = pins_.write(lows, highs);
     for (std::size_t output = 0; output < Motors.size(); ++output) {
         if (mask & (1 << output)) {
-            const bool enabled = outputs_[output].drive != Drive::Float;
+            const bool enabled = drives_[output] != Drive::Float;
             append(bytes, analogWrite(Motors[output].enable, enabled ? FullPwm : 0));
         }
     }
@@ -273,7 +263,7 @@ std::int32_t FirmataBrick::poll(int input) const {
             (reportedPorts_[PortWriter::portOf(pin)] & PortWriter::maskOf(pin)) == 0;
         percent = pressed ? 100 : 0;
     }
-    return readingInMode(sensorModes_[input], percent);
+    return readingInMode(told_.sensorModes[input], percent);
 }
 
 Bytes FirmataBrick::due(Milliseconds now) {
@@ -290,9 +280,8 @@ Bytes FirmataBrick::allOff() {
     if (!identified_)
         return {};
     sound_.stop();
-    for (Output& output : outputs_)
-        output.drive = Drive::Brake;
-    outputs_[LampOutput].drive = Drive::Float;
+    drives_.fill(Drive::Brake);
+    drives_[LampOutput] = Drive::Float;
     return drive(AllOutputs, {BrickPins::Buzzer});
 }
 

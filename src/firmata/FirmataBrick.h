@@ -82,15 +82,19 @@ public:
     // stream closes or opens again, since the board has no watchdog.
     Bytes allOff();
 
-    std::int32_t variable(int index) const { return variables_.at(index); }
-    int sensorType(int input) const { return sensorTypes_.at(input); }
-    int sensorMode(int input) const { return sensorModes_.at(input); }
+    std::int32_t variable(int index) const { return told_.variables.at(index); }
+    int sensorType(int input) const { return told_.sensorTypes.at(input); }
+    int sensorMode(int input) const { return told_.sensorModes.at(input); }
 
 private:
     enum class Drive { Float, Brake, On };
-    struct Output {
-        Drive drive = Drive::Float;
-        bool forward = true;
+    // What the brick was told: kept when the board is found again.
+    struct Told {
+        std::array<bool, 3> forward{true, true, true};
+        std::array<int, 3> sensorTypes{};
+        std::array<int, 3> sensorModes{};
+        std::array<std::int32_t, 32> variables{};
+        std::int16_t kind = 6;
     };
 
     Bytes setUp();
@@ -110,12 +114,9 @@ private:
     std::array<int, PortWriter::Ports> reportedPorts_{};
 
     PortWriter pins_;
-    std::array<Output, 3> outputs_{};
+    std::array<Drive, 3> drives_{};
     SoundPattern sound_;
-    std::array<int, 3> sensorTypes_{};
-    std::array<int, 3> sensorModes_{};
-    std::array<std::int32_t, 32> variables_{};
-    std::int16_t kind_ = 6;
+    Told told_;
 };
 
 } // namespace stiromat::firmata
