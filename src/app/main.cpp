@@ -28,9 +28,8 @@
 
 namespace {
 
-// The course the "sim" port drives: "--course FILE" on the command line,
-// else STIROMAT_COURSE, else the built-in one; a bare name is also looked
-// up among the sample courses. The files are only read.
+// The course the "sim" port drives, "--course FILE" on the command line
+// naming it; a course that cannot be used is said. The files are only read.
 stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
     QString path;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -39,12 +38,7 @@ stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
         else if (arguments[i].startsWith("--course="))
             path = arguments[i].mid(9);
     }
-    if (path.isEmpty())
-        path = qEnvironmentVariable("STIROMAT_COURSE");
-    if (path.isEmpty())
-        return {stiromat::sim::Course::makeDefault(), {}};
-    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(
-        stiromat::sim::findCourse(path.toStdString(), stiromat::sim::sampleCourseFolders()));
+    stiromat::sim::CourseChoice choice = stiromat::sim::chooseCourse(path.toStdString());
     if (!choice.problem.empty())
         std::fprintf(stderr, "stiromat: %s\n", choice.problem.c_str());
     return choice;

@@ -97,22 +97,6 @@ std::string parse(int argc, char* argv[], Options& options) {
     return {};
 }
 
-// The same choice as the game's: the option, else STIROMAT_COURSE, else the
-// built-in course, a bare name also among the sample courses; a course that
-// cannot be used is said and replaced.
-stiromat::sim::CourseChoice chooseCourse(std::string path) {
-    if (path.empty())
-        if (const char* variable = std::getenv("STIROMAT_COURSE"))
-            path = variable;
-    if (path.empty())
-        return {stiromat::sim::Course::makeDefault(), {}};
-    stiromat::sim::CourseChoice choice = stiromat::sim::loadCourse(
-        stiromat::sim::findCourse(path, stiromat::sim::sampleCourseFolders()));
-    if (!choice.problem.empty())
-        std::cerr << "brick-sim: " << choice.problem << "\n";
-    return choice;
-}
-
 // Without a display Qt would abort with little to go on.
 bool displayAvailable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -204,7 +188,9 @@ int main(int argc, char* argv[]) {
     // A client that goes away mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
-    stiromat::sim::CourseChoice choice = chooseCourse(options.course);
+    stiromat::sim::CourseChoice choice = stiromat::sim::chooseCourse(options.course);
+    if (!choice.problem.empty())
+        std::cerr << "brick-sim: " << choice.problem << "\n";
     stiromat::sim::World world(std::move(choice.course), std::random_device()());
     try {
         if (image)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <sstream>
@@ -180,6 +181,15 @@ CourseChoice loadCourse(const std::string& path) {
     if (course)
         return {std::move(*course), {}};
     return {Course::makeDefault(), problem + "; driving the default course instead"};
+}
+
+CourseChoice chooseCourse(std::string path) {
+    if (path.empty())
+        if (const char* variable = std::getenv("STIROMAT_COURSE"))
+            path = variable;
+    if (path.empty())
+        return {Course::makeDefault(), {}};
+    return loadCourse(findCourse(path, sampleCourseFolders()));
 }
 
 } // namespace stiromat::sim

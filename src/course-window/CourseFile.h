@@ -39,4 +39,10 @@ std::vector<std::string> sampleCourseFolders();
 // loadCourse to report.
 std::string findCourse(const std::string& path, const std::vector<std::string>& folders);
 
+// The course a program drives: `path` (its option), else STIROMAT_COURSE,
+// else the built-in course; a bare name is also looked up among the sample
+// courses. A course that cannot be used gives the default and the problem,
+// for the program to tell.
+CourseChoice chooseCourse(std::string path);
+
 } // namespace stiromat::sim
