@@ -14,7 +14,7 @@ std::optional<JoystickReading> StickChoice::read() {
     if (JoystickInterface* stick = onScreen_())
         if (const auto reading = stick->read())
             return reading;
-    return JoystickReading{};
+    return std::nullopt;
 }
 
 } // namespace stiromat

@@ -8,9 +8,9 @@
 namespace stiromat {
 
 // The joystick the drive tick reads: the first source that answers, asking
-// each once, the hardware stick first, then the on-screen stick while the
-// course window offers one, and a stick at 0, 0 when neither does. Reading
-// either stick is the stick's own.
+// each once, the hardware stick first, then the on-screen stick where one
+// is offered; nothing when neither answers, which the tick takes as a stick
+// at rest. Reading either stick is the stick's own.
 class StickChoice : public JoystickInterface {
 public:
     StickChoice(JoystickInterface& hardware, std::function<JoystickInterface*()> onScreen);

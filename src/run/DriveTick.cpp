@@ -63,8 +63,11 @@ void DriveTick::steps() {
     Controls& controls = form_.controls;
     WindowState& state = form_.state;
 
-    // A tick without any stick steers as one standing at 0, 0.
-    const JoystickReading reading = form_.joystick.read().value_or(JoystickReading{});
+    // A tick without any stick steers as a stick at rest: the model stands
+    // with its lamp on. A failed read is no deflection, and a stick pulled
+    // out mid-run must not leave a wheel turning.
+    const JoystickReading reading = form_.joystick.read().value_or(
+        JoystickReading{JoystickReading::Centre, JoystickReading::Centre});
     const auto x = static_cast<std::int32_t>(reading.x);
     const auto y = static_cast<std::int32_t>(reading.y);
     controls.setText(Control::TxtX, std::to_string(x));

@@ -9,8 +9,9 @@ class BrickCheck;
 class CourseSensors;
 
 // One drive tick: reads the stick, shows the raw and scaled position,
-// steers the motors, shows the seconds and ends with the sensor check. A
-// failure ends the tick and runs the brick test; the run goes on.
+// steers the motors, shows the seconds and ends with the sensor check. When
+// no stick answers it steers and shows a centred one. A failure ends the
+// tick and runs the brick test; the run goes on.
 class DriveTick {
 public:
     DriveTick(const FormContext& form, BrickCheck& brickCheck, CourseSensors& sensors);

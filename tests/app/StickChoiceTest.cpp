@@ -65,7 +65,7 @@ TEST_P(EachSource, AsksEachSourceAtMostOncePerTickAndTakesTheFirstThatAnswers) {
 INSTANTIATE_TEST_SUITE_P(StickChoice, EachSource,
                          ::testing::Values(Sources{"hardware", true, true, "100,200", 0},
                                            Sources{"onScreen", false, true, "300,400", 1},
-                                           Sources{"none", false, false, "0,0", 0}),
+                                           Sources{"none", false, false, "32728,32728", 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StickChoiceTick, AStickPluggedInDuringTheRunTakesOverAtTheNextTick) {

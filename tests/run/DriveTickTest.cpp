@@ -119,12 +119,33 @@ TEST_F(DriveTickTest, FiveTicksFromStartUp) {
     }
 }
 
-TEST_F(DriveTickTest, NoJoystickReadsZeroAndDrivesForwardLeft) {
-    joystick.present = false;
-    form.timer();
-    EXPECT_EQ(displays(), (std::vector<std::string>{"0", "0", "-327.28", "327.28", "1", "2"}));
-    EXPECT_EQ(brick->commands, (std::vector<std::string>{"dir 2,1", "out 2,1", "setv 31,2,1",
-                                                         "poll 9,2", "poll 9,1"}));
+// A read that fails is no deflection: with no stick, from the first tick or
+// pulled out mid-run, the model stands with its lamp on and the window shows
+// a centred stick.
+TEST_F(DriveTickTest, AStickThatDoesNotAnswerSteersAsACentredStick) {
+    struct Tick {
+        bool present;
+        std::vector<std::string> commands;
+    };
+    const std::vector<std::string> centred{"32728", "32728", "0", "0", "4", "0"};
+    const Tick ticks[] = {
+        {false, {"dir 0,4", "out 1,1", "out 2,4", "setv 31,2,1"}},
+        {true, {"dir 2,3", "out 1,4", "out 2,3", "setv 31,2,1"}},
+        {false, {"dir 0,4", "out 1,3", "out 2,4", "setv 31,2,1"}},
+        {false, {"dir 0,4", "out 2,4", "setv 31,2,1"}},
+    };
+    stick(32728, 0);
+    for (const Tick& t : ticks) {
+        brick->commands.clear();
+        joystick.present = t.present;
+        form.timer();
+        std::vector<std::string> expected = t.commands;
+        expected.insert(expected.end(), {"poll 9,2", "poll 9,1"});
+        EXPECT_EQ(brick->commands, expected);
+        if (!t.present) {
+            EXPECT_EQ(displays(), centred);
+        }
+    }
 }
 
 TEST_F(DriveTickTest, SecondsCountFromTheStartAcrossMidnight) {
