@@ -5,9 +5,7 @@
 #include "course-window/CourseFile.h"
 #include "link/SimulatorHost.h"
 
-#include <QMargins>
 #include <QPointer>
-#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -31,26 +29,6 @@ public:
     // The least playable course: half a pixel for each centimetre of floor,
     // where the model and the track are still a dozen pixels across.
     static constexpr double LeastPixelsPerCentimetre = 0.5;
-    // Pixels between the two windows.
-    static constexpr int Gap = 8;
-
-    // The course window's sizes that its placement needs: the window at its
-    // preferred size, the course view within it at that size (the part that
-    // grows and shrinks, keeping the course's shape), the least course view
-    // that is still playable, and the least window its other parts allow.
-    struct CourseSizes {
-        QSize preferred;
-        QSize course;
-        QSize leastCourse;
-        QSize minimum;
-    };
-    // Where the pair goes: the game window's frame and the course window's
-    // frame, and the course window's size within its frame.
-    struct PairPlace {
-        QRect game;
-        QRect course;
-        QSize courseClient;
-    };
 
     CourseWindowHost(std::function<sim::CourseChoice()> chooseCourse,
                      std::function<void(int)> sound);
@@ -67,17 +45,10 @@ public:
     // The on-screen stick, once the course window exists.
     JoystickInterface* stick();
 
-    // Places the game window's frame and the course window on the screen's
-    // free area, the pair centred: the course window beside the game window,
-    // at its preferred size or shrunk keeping the course's shape; where not
-    // even the least playable course fits beside, below it the same way; on
-    // a screen too small for both, overlapping it. The course window's
-    // frame is taken to be as thick as the game window's.
-    static PairPlace placePair(const QRect& screen, const QRect& gameFrame, const QMargins& frame,
-                               const CourseSizes& sizes);
-
 private:
-    void placePair(QWidget& neighbour);
+    // Moves the game window and the course window where planCoursePair puts
+    // them on the game window's screen.
+    void placeBesideGame(QWidget& game);
 
     std::function<sim::CourseChoice()> chooseCourse_;
     std::function<void(int)> sound_;

@@ -4,6 +4,7 @@
 #include "app/QuitOnSignal.h"
 #endif
 #include "app/StickChoice.h"
+#include "app/StickWindowHost.h"
 #include "base/Failure.h"
 #include "base/Texts.h"
 #include "course-window/CourseFile.h"
@@ -64,7 +65,13 @@ int main(int argc, char* argv[]) {
 
     stiromat::CourseWindowHost courseHost([] { return chooseCourse(QApplication::arguments()); },
                                           [](int) { QApplication::beep(); });
-    stiromat::StickChoice joystick(hardware, [&courseHost] { return courseHost.stick(); });
+    stiromat::StickWindowHost stickHost;
+    // The "sim" port's course window carries the on-screen stick; every
+    // other port offers it in a window of its own.
+    stiromat::StickChoice joystick(hardware, [&courseHost, &stickHost] {
+        stiromat::JoystickInterface* stick = courseHost.stick();
+        return stick ? stick : stickHost.stick();
+    });
 
     stiromat::Form form({[&courseHost] { return stiromat::link::makeBrickLibrary(courseHost); },
                          messageBox, help, clock, joystick});
@@ -81,7 +88,18 @@ int main(int argc, char* argv[]) {
     stiromat::MainWindow window(form);
     messageBox.setParent(&window);
     courseHost.setNeighbour(&window);
+    stickHost.setNeighbour(&window);
     window.show();
+    // Once start-up has run, a first look for a stick where no course window
+    // offers one, so that a player without one finds the on-screen stick
+    // before the run.
+    QMetaObject::invokeMethod(
+        &window,
+        [&courseHost, &joystick] {
+            if (!courseHost.stick())
+                joystick.read();
+        },
+        Qt::QueuedConnection);
     const int status = QApplication::exec();
     form.Terminate();
     return status;

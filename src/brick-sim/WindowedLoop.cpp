@@ -11,7 +11,9 @@ namespace stiromat::sim {
 
 int serveWithWindow(Service& service, World& world, Simulator* simulator,
                     const std::string& problem, const std::string& driver) {
-    CourseWindow window(world, steadyMilliseconds);
+    // The game steers the model over the link; a stick here would steer
+    // nothing.
+    CourseWindow window(world, steadyMilliseconds, CourseWindow::Stick::None);
     window.setSimulator(simulator);
     window.setDriver(QString::fromStdString(driver));
     window.setProblem(QString::fromStdString(problem));

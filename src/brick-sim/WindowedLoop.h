@@ -14,7 +14,8 @@ class World;
 // running QApplication; returns the event loop's exit status (0) once the
 // window is closed. A problem with the chosen course shows above it. The
 // window shows the model's outputs, and the simulated brick's readings when
-// there is one; else it names what drives the model, such as a board.
+// there is one; else it names what drives the model, such as a board. It
+// has no stick: the game at the other end of the link steers.
 int serveWithWindow(Service& service, World& world, Simulator* simulator,
                     const std::string& problem, const std::string& driver = {});
 

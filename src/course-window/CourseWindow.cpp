@@ -33,7 +33,7 @@ bool CourseWindow::BrickState::same(const BrickState& other) const {
            watchdogStopped == other.watchdogStopped;
 }
 
-CourseWindow::CourseWindow(World& world, Clock clock, QWidget* parent)
+CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* parent)
     : QWidget(parent), world_(world), clock_(std::move(clock)) {
     setWindowTitle("Stiromat-Orn course");
     setFocusPolicy(Qt::StrongFocus);
@@ -54,8 +54,10 @@ CourseWindow::CourseWindow(World& world, Clock clock, QWidget* parent)
     panel->addWidget(pollLabel_);
     panel->addWidget(watchdogLabel_);
     panel->addStretch();
-    stickView_ = new StickView(stick_);
-    panel->addWidget(stickView_, 0, Qt::AlignHCenter);
+    if (stick == Stick::Offered) {
+        stickView_ = new StickView(stick_);
+        panel->addWidget(stickView_, 0, Qt::AlignHCenter);
+    }
     auto* toStart = new QPushButton("Naar start");
     toStart->setFocusPolicy(Qt::NoFocus);
     connect(toStart, &QPushButton::clicked, this, [this] {
@@ -186,48 +188,23 @@ void CourseWindow::showEvent(QShowEvent*) {
 void CourseWindow::hideEvent(QHideEvent*) {
     // A closed window leaves the stick at rest and costs nothing.
     frameTimer_.stop();
-    stick_.releaseAll();
-    stickView_->update();
+    if (stickView_)
+        stickView_->releaseAll();
 }
 
 void CourseWindow::focusOutEvent(QFocusEvent*) {
     // A key let go in another window never reaches this one.
-    stick_.releaseAll();
-    stickView_->update();
-}
-
-bool CourseWindow::arrowKey(QKeyEvent* event, bool down) {
-    OnScreenStick::Key key{};
-    switch (event->key()) {
-    case Qt::Key_Left:
-        key = OnScreenStick::Key::Left;
-        break;
-    case Qt::Key_Right:
-        key = OnScreenStick::Key::Right;
-        break;
-    case Qt::Key_Up:
-        key = OnScreenStick::Key::Up;
-        break;
-    case Qt::Key_Down:
-        key = OnScreenStick::Key::Down;
-        break;
-    default:
-        return false;
-    }
-    if (!event->isAutoRepeat()) {
-        stick_.setKey(key, down);
-        stickView_->update();
-    }
-    return true;
+    if (stickView_)
+        stickView_->releaseAll();
 }
 
 void CourseWindow::keyPressEvent(QKeyEvent* event) {
-    if (!arrowKey(event, true))
+    if (!stickView_ || !stickView_->arrowKey(*event, true))
         QWidget::keyPressEvent(event);
 }
 
 void CourseWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!arrowKey(event, false))
+    if (!stickView_ || !stickView_->arrowKey(*event, false))
         QWidget::keyReleaseEvent(event);
 }
 

@@ -23,17 +23,23 @@ class World;
 
 // The simulated brick's own window: the course with the model on it, each
 // output's state, the last poll readings, whether the watchdog stopped the
-// model, and the on-screen stick. About thirty times a second it lets the
-// brick's time pass and redraws only what changed. At rest, when for a
-// second nothing changed and nothing waits on the time, it stops looking
-// until a request or a click changes what it shows; hidden, it does nothing.
+// model, and the on-screen stick where the program beside it steers with
+// one (brick-sim's window has none: the game steers, not brick-sim). About
+// thirty times a second it lets the brick's time pass and redraws only what
+// changed. At rest, when for a second nothing changed and nothing waits on
+// the time, it stops looking until a request or a click changes what it
+// shows; hidden, it does nothing.
 class CourseWindow : public QWidget {
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
     static constexpr std::chrono::milliseconds FrameInterval{33};
     static constexpr int FramesBeforeRest = 30;
 
-    CourseWindow(World& world, Clock clock, QWidget* parent = nullptr);
+    // Whether the window carries the on-screen stick.
+    enum class Stick { Offered, None };
+
+    CourseWindow(World& world, Clock clock, Stick stick = Stick::Offered,
+                 QWidget* parent = nullptr);
     ~CourseWindow() override;
 
     // The brick whose outputs and polls show, or none while no link is open.
@@ -44,6 +50,7 @@ public:
     // A problem with the course the player chose, shown above the course.
     void setProblem(const QString& problem);
 
+    // The on-screen stick; with Stick::None nothing moves it.
     OnScreenStick& stick() { return stick_; }
     CourseView& courseView() { return *courseView_; }
     QString statusText() const;
@@ -75,7 +82,6 @@ private:
     // wakes a resting window.
     void wakeOnChange();
     void showBrickState(const BrickState& state);
-    bool arrowKey(QKeyEvent* event, bool down);
 
     World& world_;
     Clock clock_;

@@ -3,6 +3,7 @@
 
 #include "sim/OnScreenStick.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,6 +22,7 @@ double share(std::uint32_t axis) {
 } // namespace
 
 StickView::StickView(OnScreenStick& stick, QWidget* parent) : QWidget(parent), stick_(stick) {
+    setObjectName("stickView");
     setMinimumSize(100, 100);
     setCursor(Qt::OpenHandCursor);
     setToolTip("Drag the knob or use the arrow keys");
@@ -63,6 +65,36 @@ void StickView::mousePressEvent(QMouseEvent* event) {
 void StickView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
         dragTo(event->position());
+}
+
+bool StickView::arrowKey(const QKeyEvent& event, bool down) {
+    OnScreenStick::Key key{};
+    switch (event.key()) {
+    case Qt::Key_Left:
+        key = OnScreenStick::Key::Left;
+        break;
+    case Qt::Key_Right:
+        key = OnScreenStick::Key::Right;
+        break;
+    case Qt::Key_Up:
+        key = OnScreenStick::Key::Up;
+        break;
+    case Qt::Key_Down:
+        key = OnScreenStick::Key::Down;
+        break;
+    default:
+        return false;
+    }
+    if (!event.isAutoRepeat()) {
+        stick_.setKey(key, down);
+        update();
+    }
+    return true;
+}
+
+void StickView::releaseAll() {
+    stick_.releaseAll();
+    update();
 }
 
 void StickView::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,18 +3,27 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 namespace stiromat::sim {
 
 class OnScreenStick;
 
 // The on-screen stick's face: a ring with the knob where the stick stands;
 // dragging the knob moves the stick and letting go returns it. The arrow
-// keys reach the stick through the course window.
+// keys reach the stick through the window that holds the view, which hands
+// them to arrowKey.
 class StickView : public QWidget {
 public:
     explicit StickView(OnScreenStick& stick, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {140, 140}; }
+
+    // Holds or lets go of the stick's arrow key for an arrow key's event,
+    // a held key's repeats left out; false for any other key.
+    bool arrowKey(const QKeyEvent& event, bool down);
+    // Lets go of everything, as when the view's window goes away.
+    void releaseAll();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

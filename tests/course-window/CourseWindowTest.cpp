@@ -132,6 +132,18 @@ TEST_F(CourseWindowTest, ArrowKeysMoveTheStickAndClosingLetsGo) {
     EXPECT_NO_THROW(simulator.command("poll 9,1", now));
 }
 
+// brick-sim's window: the game steers over the link, so a stick here would
+// steer nothing and is not shown.
+TEST_F(CourseWindowTest, AWindowWithoutAStickShowsNoneAndIgnoresTheArrowKeys) {
+    CourseWindow bare(
+        world, [this] { return now; }, CourseWindow::Stick::None);
+    bare.show();
+    EXPECT_NE(window.findChild<QWidget*>("stickView"), nullptr);
+    EXPECT_EQ(bare.findChild<QWidget*>("stickView"), nullptr);
+    QTest::keyPress(&bare, Qt::Key_Up);
+    EXPECT_EQ(bare.stick().position().y, Centre);
+}
+
 TEST_F(CourseWindowTest, LampAndBackToStart) {
     simulator.command("dir 0,3", now);
     simulator.command("out 2,3", now);
