@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -42,6 +43,28 @@ template <std::size_t N> std::optional<std::array<double, N>> numbers(std::istri
     return values;
 }
 
+// What is wrong with the numbers after a keyword, told apart from a plain
+// "needs": a decimal comma, as some keyboards and spreadsheets write it.
+std::string numbersProblem(const std::string& where, const std::string& rest,
+                           const std::string& needs) {
+    std::istringstream words(rest);
+    std::string word;
+    while (words >> word) {
+        const auto comma = word.find(',');
+        const bool digitsAround = comma != std::string::npos && comma > 0 &&
+                                  comma + 1 < word.size() &&
+                                  std::isdigit(static_cast<unsigned char>(word[comma - 1])) &&
+                                  std::isdigit(static_cast<unsigned char>(word[comma + 1]));
+        if (digitsAround && word.find(',', comma + 1) == std::string::npos) {
+            std::string pointed = word;
+            pointed[comma] = '.';
+            return where + ": write decimals with a point, not a comma: " + pointed +
+                   " instead of " + word;
+        }
+    }
+    return where + ": " + needs;
+}
+
 Placement readPlacement(const QString& path, std::string& problem) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -61,17 +84,18 @@ Placement readPlacement(const QString& path, std::string& problem) {
         if (!(words >> keyword) || keyword.starts_with('#'))
             continue;
         const std::string where = path.toStdString() + " line " + std::to_string(number);
+        const std::string rest = line.substr(line.find(keyword) + keyword.size());
         if (keyword == "start") {
             const auto v = numbers<3>(words);
             if (!v) {
-                problem = where + ": start needs X Y HEADING";
+                problem = numbersProblem(where, rest, "start needs X Y HEADING");
                 return {};
             }
             placement.start = Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
         } else if (keyword == "finish") {
             const auto v = numbers<4>(words);
             if (!v) {
-                problem = where + ": finish needs X Y WIDTH HEIGHT";
+                problem = numbersProblem(where, rest, "finish needs X Y WIDTH HEIGHT");
                 return {};
             }
             placement.finish = Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
@@ -112,6 +136,21 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
             layout.floor.push_back(static_cast<std::uint8_t>((row[x] * 100 + 127) / 255));
     }
     return layout;
+}
+
+// A course that can be driven but starts its model where a run costs
+// points from the first tick, as a start drawn on the ground does.
+std::string startWarning(const std::string& path, const Course& course) {
+    const Pose& start = course.start();
+    const int brightness = course.brightness(start.x, start.y);
+    if (brightness >= Course::LeastTrackBrightness)
+        return {};
+    std::ostringstream text;
+    text << "course " << path << ": warning: the model starts off the track: the floor at "
+         << start.x << " " << start.y << " is " << brightness << " percent bright, darker than "
+         << Course::LeastTrackBrightness
+         << ", where penalty points begin; move the start onto the light track";
+    return text.str();
 }
 
 // The folder of the running program. brick-sim chooses its course before
@@ -178,8 +217,10 @@ CourseChoice loadCourse(const std::string& path) {
                 problem = "course " + path + ": " + problem;
         }
     }
-    if (course)
-        return {std::move(*course), {}};
+    if (course) {
+        std::string warning = startWarning(path, *course);
+        return {std::move(*course), std::move(warning)};
+    }
     return {Course::makeDefault(), problem + "; driving the default course instead"};
 }
 

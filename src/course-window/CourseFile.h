@@ -8,8 +8,9 @@
 
 namespace stiromat::sim {
 
-// A course as the player chose it: the one from the files, or the default
-// course with the reason why the files could not be used.
+// A course as the player chose it, and what to tell the player about it:
+// the one from the files, with a warning where it starts off the track, or
+// the default course with the reason why the files could not be used.
 struct CourseChoice {
     Course course;
     std::string problem;
@@ -21,8 +22,9 @@ struct CourseChoice {
 //
 //     # lines starting with # are remarks
 //     start X Y HEADING      centimetres; degrees, 0 to the right, 90 up
-//     finish X Y WIDTH HEIGHT
+//     finish X Y WIDTH HEIGHT  X Y the gate's top left corner
 //
+// Numbers are whole or have a decimal point; a decimal comma is told as such.
 // The path may name either file or NAME alone. Files are only ever read.
 CourseChoice loadCourse(const std::string& path);
 

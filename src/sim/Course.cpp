@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace stiromat::sim {
 
@@ -16,6 +17,13 @@ constexpr std::uint8_t GroundBrightness = 20;
 
 bool finite(double value) {
     return std::isfinite(value);
+}
+
+// A length as a person would write it: 0, -5, 2.5.
+std::string centimetres(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 std::string layoutProblem(const CourseLayout& layout) {
@@ -32,9 +40,12 @@ std::string layoutProblem(const CourseLayout& layout) {
         start.y < 0 || start.x >= layout.width || start.y >= layout.height)
         return "the start lies off the floor";
     const Gate& finish = layout.finish;
+    if (finite(finish.width) && finite(finish.height) && (finish.width <= 0 || finish.height <= 0))
+        return "the finish gate must be wider and higher than 0 cm, not " +
+               centimetres(finish.width) + " by " + centimetres(finish.height);
     if (!finite(finish.x) || !finite(finish.y) || !finite(finish.width) || !finite(finish.height) ||
-        finish.width <= 0 || finish.height <= 0 || finish.x < 0 || finish.y < 0 ||
-        finish.x + finish.width > layout.width || finish.y + finish.height > layout.height)
+        finish.x < 0 || finish.y < 0 || finish.x + finish.width > layout.width ||
+        finish.y + finish.height > layout.height)
         return "the finish gate does not lie on the floor";
     if (finish.contains(start.x, start.y))
         return "the start lies in the finish gate";

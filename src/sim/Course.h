@@ -54,6 +54,9 @@ public:
     // Floor sides in centimetres; a floor must leave the model room to turn.
     static constexpr int MinSide = 40;
     static constexpr int MaxSide = 4000;
+    // The darkest floor, in percent, that is still the light track: the
+    // game's penalty threshold at start-up, below which a run costs points.
+    static constexpr int LeastTrackBrightness = 44;
 
     // Nothing, with the reason in problem, for a layout that cannot be driven.
     static std::optional<Course> fromLayout(CourseLayout layout, std::string& problem);

@@ -60,17 +60,22 @@ TEST_F(CourseFileTest, ReadsFloorStartAndFinish) {
     }
 }
 
+// The course that lies in the files; a warning comes with it, a problem
+// with the default course instead.
+enum class Outcome { DefaultCourse, CourseWithWarning };
+
 struct BadCase {
     const char* name;
     QByteArray text;
     bool floor;            // whether a good floor picture lies beside it
     QByteArray floorBytes; // else these bytes stand in the picture's place
     const char* expected;  // part of the problem's text
+    Outcome outcome = Outcome::DefaultCourse;
 };
 
 class BadCourseFileTest : public CourseFileTest, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(BadCourseFileTest, GivesAClearProblemAndTheDefaultCourse) {
+TEST_P(BadCourseFileTest, NamesTheFaultAndDrivesWhatCanBeDriven) {
     const BadCase& c = GetParam();
     if (!c.text.isNull())
         write("bad.txt", c.text);
@@ -80,8 +85,9 @@ TEST_P(BadCourseFileTest, GivesAClearProblemAndTheDefaultCourse) {
         write("bad.png", c.floorBytes);
     const auto choice = loadCourse(base("bad"));
     EXPECT_NE(choice.problem.find(c.expected), std::string::npos) << choice.problem;
-    EXPECT_NE(choice.problem.find("default course"), std::string::npos) << choice.problem;
-    EXPECT_TRUE(isDefault(choice.course));
+    const bool kept = c.outcome == Outcome::CourseWithWarning;
+    EXPECT_EQ(choice.problem.find("default course") == std::string::npos, kept) << choice.problem;
+    EXPECT_EQ(isDefault(choice.course), !kept);
 }
 
 const QByteArray Good = "start 50 40 0\nfinish 80 10 15 20\n";
@@ -108,7 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GateOffTheFloor", "start 50 40 0\nfinish 90 10 15 20\n", true, QByteArray(),
                 "finish gate does not lie on the floor"},
         BadCase{"UnknownWord", "start 50 40 0\nfinish 80 10 15 20\nteleport 1 2\n", true,
-                QByteArray(), "line 3: unknown keyword teleport"}),
+                QByteArray(), "line 3: unknown keyword teleport"},
+        BadCase{"GateWithoutWidth", "start 50 40 0\nfinish 80 10 0 20\n", true, QByteArray(),
+                "finish gate must be wider and higher than 0 cm, not 0 by 20"},
+        BadCase{"GateOfNegativeHeight", "start 50 40 0\nfinish 80 30 15 -2.5\n", true, QByteArray(),
+                "finish gate must be wider and higher than 0 cm, not 15 by -2.5"},
+        BadCase{"DecimalCommaInStart", "start 30,5 40 0\nfinish 80 10 15 20\n", true, QByteArray(),
+                "line 1: write decimals with a point, not a comma: 30.5 instead of 30,5"},
+        BadCase{"DecimalCommaInFinish", "start 50 40 0\nfinish 80 10 15 20,5\n", true, QByteArray(),
+                "line 2: write decimals with a point, not a comma: 20.5"},
+        BadCase{"CommasBetweenNumbers", "start 50,40,0\nfinish 80 10 15 20\n", true, QByteArray(),
+                "line 1: start needs X Y HEADING"},
+        BadCase{"StartOffTheTrack", "start 10 10 0\nfinish 80 10 15 20\n", true, QByteArray(),
+                "warning: the model starts off the track: the floor at 10 10 is 20 percent",
+                Outcome::CourseWithWarning}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CourseFileTest, FloorTooSmallToDriveIsRefused) {
