@@ -76,9 +76,10 @@ function(stiromat_check_layers)
     _stiromat_forbid_links(${library} Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort
       SDL2::SDL2 ${shell})
   endforeach()
-  # Plain C++: the wire codecs, the simulated world and brick-sim's serving.
+  # Plain C++: the wire codecs, the simulated world, brick-sim's serving and
+  # the event record.
   foreach(library stiromat_base stiromat_protocol stiromat_firmata stiromat_sim stiromat_board
-      stiromat_peer)
+      stiromat_peer stiromat_event)
     _stiromat_forbid_links(${library} Qt6::Core SDL2::SDL2)
   endforeach()
   _stiromat_forbid_links(brick-sim SDL2::SDL2 ${rules} stiromat_window stiromat_platform

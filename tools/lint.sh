@@ -15,6 +15,7 @@ protocol:      : none
 firmata:       protocol : none
 sim:           protocol : none
 board:         sim : none
+event:         : none
 controls:      : core
 brick:         controls : core
 run:           brick controls : core

@@ -7,7 +7,7 @@ set -euo pipefail
 STIROMAT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libsdl2-dev
+  libsdl2-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-avr avr-libc arduino-core-avr libsimavr-dev libelf-dev avrdude
   clang clang-format libclang-rt-14-dev
