@@ -26,6 +26,7 @@ link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
 brick-sim:     peer board course-window sim protocol : any
+scoreboard:    event : any
 app:           * : any
 "
 
