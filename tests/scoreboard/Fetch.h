@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -15,12 +16,15 @@
 
 namespace stiromat::scoreboard::test {
 
-// Lets Qt's events run until done() holds or the time is up.
+// Lets Qt's events run as they come, without spinning, until done() holds
+// or the time is up.
 inline bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake;
+    wake.start(10);
     while (!done() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 

@@ -5,6 +5,7 @@
 // pages that misbehave sent away without harm to the others.
 
 #include "scoreboard/WebBoard.h"
+#include "Fetch.h"
 #include "scoreboard/BoardJson.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,7 @@
 namespace stiromat::scoreboard {
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using test::waitFor;
 
 struct Fetched {
     int status = 0;
