@@ -107,6 +107,13 @@ void WebBoard::acceptViewers() {
         if (!viewer)
             continue;
         viewer->setParent(this);
+        // Qt's server also upgrades a request to another route, after that
+        // route has answered it: no page of ours asks for that.
+        if (viewer->requestUrl().path() != QStringLiteral("/live")) {
+            viewer->abort();
+            viewer->deleteLater();
+            continue;
+        }
         viewer->setMaxAllowedIncomingFrameSize(LargestMessage);
         viewer->setMaxAllowedIncomingMessageSize(LargestMessage);
         connect(viewer, &QWebSocket::disconnected, this, [this, viewer] { drop(viewer); });

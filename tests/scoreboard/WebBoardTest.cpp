@@ -142,9 +142,12 @@ TEST_F(WebBoardTest, PushesTheBoardToEveryPageAtOnceAndOnEveryChange) {
 }
 
 TEST_F(WebBoardTest, SendsAwayPagesThatAskForAnythingElse) {
-    Viewer elsewhere(QUrl(url("ws") + "/other"));
-    ASSERT_TRUE(waitFor([&] { return elsewhere.closed; }));
-    EXPECT_TRUE(elsewhere.boards.isEmpty());
+    for (const char* path : {"/other", "/", "/scores.json"}) {
+        Viewer elsewhere(QUrl(url("ws") + path));
+        ASSERT_TRUE(waitFor([&] { return elsewhere.closed; })) << path;
+        EXPECT_TRUE(elsewhere.boards.isEmpty()) << path;
+    }
+    EXPECT_EQ(web_.viewers(), 0u);
 
     // One that sends more than a page ever would is cut off; the others
     // stay and are served.
