@@ -6,7 +6,7 @@
 namespace stiromat::scoreboard {
 
 LiveBoard::LiveBoard(std::size_t top, Clock clock, QObject* parent)
-    : QObject(parent), clock_(std::move(clock)), board_(top) {
+    : QObject(parent), top_(top), clock_(std::move(clock)), board_(top) {
     highlightEnd_.setSingleShot(true);
     highlightEnd_.setTimerType(Qt::PreciseTimer);
     connect(&highlightEnd_, &QTimer::timeout, this, &LiveBoard::refresh);
@@ -15,6 +15,12 @@ LiveBoard::LiveBoard(std::size_t top, Clock clock, QObject* parent)
 void LiveBoard::take(const std::vector<event::Run>& runs) {
     if (board_.merge(runs, clock_()))
         refresh();
+}
+
+void LiveBoard::clear() {
+    board_ = Board(top_);
+    highlightEnd_.stop();
+    refresh();
 }
 
 void LiveBoard::refresh() {

@@ -26,6 +26,8 @@ public:
         QObject* parent = nullptr);
 
     void take(const std::vector<event::Run>& runs);
+    // Forgets every run, for a source whose runs are all gone.
+    void clear();
     const BoardView& view() const { return view_; }
 
 signals:
@@ -34,6 +36,7 @@ signals:
 private:
     void refresh();
 
+    std::size_t top_;
     Clock clock_;
     Board board_;
     BoardView view_;

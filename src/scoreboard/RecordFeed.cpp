@@ -5,6 +5,8 @@
 #include "event/RecordFailure.h"
 #include "event/RecordReader.h"
 
+#include <sys/stat.h>
+
 namespace stiromat::scoreboard {
 
 RecordFeed::RecordFeed(std::string path, QObject* parent)
@@ -20,12 +22,34 @@ void RecordFeed::start() {
     timer_.start();
 }
 
+namespace {
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+} // namespace
+
 void RecordFeed::look() {
+    // A reader keeps the file it opened, also once another lies at the path.
+    if (reader_ && identityOf(path_) != open_)
+        reader_.reset();
     try {
-        if (!reader_)
+        if (!reader_) {
+            const auto before = identityOf(path_);
             reader_ = std::make_unique<event::RecordReader>(path_);
-        if (reader_->changed())
-            emit runs(reader_->runs());
+            open_ = before;
+        }
+        if (reader_->changed()) {
+            auto all = reader_->runs();
+            if (read_ && open_ != read_)
+                emit replaced();
+            read_ = open_;
+            emit runs(all);
+        }
         setProblem({});
     } catch (const Failure& failure) {
         // Opened anew at the next look, whatever went wrong.

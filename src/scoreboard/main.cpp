@@ -140,6 +140,7 @@ int serve(Options options, QCoreApplication& application) {
     LiveBoard board(static_cast<std::size_t>(options.top));
     RecordFeed feed(options.event.toStdString());
     QObject::connect(&feed, &RecordFeed::runs, &board, &LiveBoard::take);
+    QObject::connect(&feed, &RecordFeed::replaced, &board, &LiveBoard::clear);
     QObject::connect(&board, &LiveBoard::changed, &board, [&](const BoardView& view) {
         if (window)
             window->showBoard(view);

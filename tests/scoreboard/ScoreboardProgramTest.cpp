@@ -2,9 +2,10 @@
 // The stiromat-scoreboard program, started as a child process against a
 // real event record in a temporary folder: its command line answered
 // without a display, a finish on its page within a second with names and
-// scores only, a record that is not there yet waited for, a warning for a
-// page that every network reaches, and the export and the erasing of the
-// addresses as an organiser runs them.
+// scores only, a record that is not there yet waited for, one made anew
+// read as the other record it is, a warning for a page that every network
+// reaches, and the export and the erasing of the addresses as an organiser
+// runs them.
 
 #include "Fetch.h"
 #include "SampleRuns.h"
@@ -149,6 +150,24 @@ TEST(ScoreboardPage, WaitsForARecordThatIsNotThereYet) {
     writer.append(sampleRun("Cor", 800));
     EXPECT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Cor"}; }));
     EXPECT_TRUE(board.process->running());
+}
+
+TEST(ScoreboardPage, StartsAnewOnARecordMadeAgainAtItsPath) {
+    QTemporaryDir folder;
+    const std::string record = folder.filePath("event.stiromat").toStdString();
+    event::RecordWriter(record).append(sampleRun("Morning test", 990));
+    ScoreboardProcess board(record, {"--headless"}, NoDisplay);
+    ASSERT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Morning test"}; }));
+
+    // The organiser deletes the test's record and the game makes the real one.
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(folder.filePath(name)));
+    event::RecordWriter writer(record);
+    writer.append(sampleRun("Ank", 910));
+    EXPECT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank"}; }))
+        << boardNames(board.url).join(", ").toStdString();
+    writer.append(sampleRun("Bram", 850));
+    EXPECT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank", "Bram"}; }));
 }
 
 TEST(ScoreboardPage, WarnsWhenEveryNetworkCanReachThePage) {
