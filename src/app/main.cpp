@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CourseWindowHost.h"
+#include "app/EventRecordHost.h"
 #ifndef _WIN32
 #include "app/QuitOnSignal.h"
 #endif
@@ -53,6 +54,10 @@ int main(int argc, char* argv[]) {
     const stiromat::QuitOnSignal quitOnSignal;
 #endif
 
+    stiromat::EventRecordHost event;
+    if (!event.open(QApplication::arguments(), QProcessEnvironment::systemEnvironment()))
+        return 1;
+
     stiromat::QtMessageBox messageBox;
     stiromat::DesktopHelp help = stiromat::DesktopHelp::forDesktop(nullptr);
     stiromat::LocalClock clock;
@@ -67,7 +72,7 @@ int main(int argc, char* argv[]) {
     stiromat::StickChoice joystick(hardware, [&courseHost] { return courseHost.stick(); });
 
     stiromat::Form form({[&courseHost] { return stiromat::link::makeBrickLibrary(courseHost); },
-                         messageBox, help, clock, joystick});
+                         messageBox, help, clock, joystick, event.record()});
     try {
         form.Load();
     } catch (const stiromat::Failure& failure) {
@@ -82,6 +87,7 @@ int main(int argc, char* argv[]) {
     messageBox.setParent(&window);
     courseHost.setNeighbour(&window);
     window.show();
+    event.saveWaitingRunsOf(form);
     const int status = QApplication::exec();
     form.Terminate();
     return status;

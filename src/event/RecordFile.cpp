@@ -36,7 +36,8 @@ void makeFolders(const std::string& path) {
     if (folder.empty())
         return;
     std::vector<std::filesystem::path> missing;
-    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at);
+    std::error_code unknown;
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, unknown);
          at = at.parent_path()) {
         missing.push_back(at);
         if (at == at.parent_path())

@@ -74,15 +74,31 @@ std::vector<Run> RecordWriter::runs() {
 void RecordWriter::checkFile() {
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT) {
+            letGo();
             throw recordFailure(RecordCode::Gone, "the record file is gone");
+        }
         throw recordFailure(RecordCode::Gone, "the record file cannot be reached");
     }
     // What is written to a removed or replaced file is lost with it.
-    if (info.st_dev != device_ || info.st_ino != inode_)
+    if (info.st_dev != device_ || info.st_ino != inode_) {
+        letGo();
         throw recordFailure(RecordCode::Gone, "the record file was replaced");
+    }
     if (readOnly_ || madeReadOnly(path_))
         throw recordFailure(RecordCode::ReadOnly, "the record is read-only");
+}
+
+void RecordWriter::letGo() noexcept {
+    // The log keeps its name beside the path while the file went elsewhere;
+    // a record put back at the path would take in its pages. Moved into the
+    // file this writer holds, wherever that is now, it is empty.
+    try {
+        connection_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const Failure&) {
+        // A reader of the old file keeps its part of the log; nothing more
+        // can be done from here.
+    }
 }
 
 void RecordWriter::append(const Run& run) {

@@ -49,6 +49,7 @@ public:
 
 private:
     void checkFile();
+    void letGo() noexcept;
 
     std::string path_;
     bool readOnly_ = false;
