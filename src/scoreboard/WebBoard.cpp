@@ -7,6 +7,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -22,6 +23,22 @@ QByteArray pageFile(const QString& name) {
         throw std::logic_error("the page's " + name.toStdString() + " is not built in");
     return file.readAll();
 }
+
+// Connections whose sockets buffer at most LargestRequest of what a client
+// sends: Qt's server keeps a request until its end, however long it grows,
+// and a client that never ends one would take the computer's memory.
+class BoundedServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setReadBufferSize(WebBoard::LargestRequest);
+        addPendingConnection(socket);
+    }
+};
 
 QHttpServerResponse asset(const QByteArray& type, const QByteArray& body) {
     QHttpServerResponse response(type, body);
@@ -82,7 +99,7 @@ WebBoard::~WebBoard() {
 }
 
 std::uint16_t WebBoard::listen(const HttpAddress& where) {
-    auto tcp = std::make_unique<QTcpServer>();
+    auto tcp = std::make_unique<BoundedServer>();
     if (!tcp->listen(where.host, where.port))
         throw std::runtime_error("cannot serve the page on " + where.host.toString().toStdString() +
                                  ":" + std::to_string(where.port) + ": " +

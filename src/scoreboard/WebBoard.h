@@ -30,6 +30,9 @@ public:
     static constexpr std::chrono::seconds KeepAlive{15};
     // A page sends nothing worth reading; more than this is not taken.
     static constexpr qint64 LargestMessage = 1024;
+    // A request for the page is a few hundred bytes; one that grows beyond
+    // this is read no further.
+    static constexpr qint64 LargestRequest = 64 * 1024;
 
     explicit WebBoard(QObject* parent = nullptr);
     ~WebBoard() override;

@@ -3,9 +3,9 @@
 // real event record in a temporary folder: its command line answered
 // without a display, a finish on its page within a second with names and
 // scores only, a record that is not there yet waited for, one made anew
-// read as the other record it is, a warning for a page that every network
-// reaches, and the export and the erasing of the addresses as an organiser
-// runs them.
+// read as the other record it is, no more held of a request that never
+// ends, a warning for a page that every network reaches, and the export
+// and the erasing of the addresses as an organiser runs them.
 
 #include "Fetch.h"
 #include "SampleRuns.h"
@@ -24,10 +24,15 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
 #include <chrono>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace stiromat::scoreboard {
@@ -168,6 +173,48 @@ TEST(ScoreboardPage, StartsAnewOnARecordMadeAgainAtItsPath) {
         << boardNames(board.url).join(", ").toStdString();
     writer.append(sampleRun("Bram", 850));
     EXPECT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank", "Bram"}; }));
+}
+
+// The program's resident memory, in KiB.
+long residentKiB(int pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+TEST(ScoreboardPage, HoldsNoMoreOfARequestThatNeverEnds) {
+    QTemporaryDir folder;
+    const std::string record = folder.filePath("event.stiromat").toStdString();
+    event::RecordWriter(record).append(sampleRun("Ank", 910));
+    ScoreboardProcess board(record, {"--headless"}, NoDisplay);
+    ASSERT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank"}; }));
+    const long before = residentKiB(board.process->pid());
+
+    // A header that goes on and on, 64 MiB of it, sent for as long as the
+    // program takes it.
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(QUrl(board.url).port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const timeval wait{2, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    const std::string start = "GET / HTTP/1.1\r\nHost: x\r\nX-Long: ";
+    ::send(client, start.data(), start.size(), MSG_NOSIGNAL);
+    const std::string chunk(1 << 16, 'a');
+    for (int i = 0; i < 1024; ++i)
+        if (::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0)
+            break;
+
+    EXPECT_LT(residentKiB(board.process->pid()) - before, 16 * 1024);
+    EXPECT_EQ(boardNames(board.url), QStringList{"Ank"});
+    ::close(client);
 }
 
 TEST(ScoreboardPage, WarnsWhenEveryNetworkCanReachThePage) {
