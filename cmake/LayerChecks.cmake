@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Rules of the layering that the build itself keeps, so that a review need
 # not: every target links the warnings target, the game's rules link no Qt
-# beyond Core, and brick-sim and the course window stay free of the game.
+# beyond Core, and brick-sim, the course window and the scoreboard stay free
+# of the game.
 # Called once at the end of the top-level CMakeLists.txt, after every target
 # exists.
 
@@ -76,14 +77,21 @@ function(stiromat_check_layers)
     _stiromat_forbid_links(${library} Qt6::Gui Qt6::Widgets Qt6::Network Qt6::SerialPort
       SDL2::SDL2 ${shell})
   endforeach()
-  # Plain C++: the wire codecs, the simulated world and brick-sim's serving.
+  # Plain C++: the wire codecs, the simulated world, brick-sim's serving and
+  # the event record.
   foreach(library stiromat_base stiromat_protocol stiromat_firmata stiromat_sim stiromat_board
-      stiromat_peer)
+      stiromat_peer stiromat_event)
     _stiromat_forbid_links(${library} Qt6::Core SDL2::SDL2)
   endforeach()
   _stiromat_forbid_links(brick-sim SDL2::SDL2 ${rules} stiromat_window stiromat_platform
     stiromat_link stiromat_app)
   _stiromat_forbid_links(stiromat_course_window SDL2::SDL2 ${rules} ${shell} stiromat_peer)
+  # The scoreboard reads the record and shows it; nothing an audience does
+  # there may reach the game.
+  foreach(target stiromat_scoreboard stiromat-scoreboard)
+    _stiromat_forbid_links(${target} SDL2::SDL2 ${rules} ${shell} stiromat_brick_sim stiromat_peer
+      stiromat_sim)
+  endforeach()
 
   # The rules' objects, all of them, linked with nothing but Qt Core: a
   # Widgets or Gui symbol anywhere in them fails this link and the build.

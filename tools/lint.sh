@@ -15,6 +15,7 @@ protocol:      : none
 firmata:       protocol : none
 sim:           protocol : none
 board:         sim : none
+event:         : none
 controls:      : core
 brick:         controls : core
 run:           brick controls : core
@@ -25,6 +26,7 @@ link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
 brick-sim:     peer board course-window sim protocol : any
+scoreboard:    event : any
 app:           * : any
 "
 

@@ -7,12 +7,14 @@ set -euo pipefail
 STIROMAT_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libsdl2-dev
+  qt6-httpserver-dev qt6-websockets-dev
+  libsdl2-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-avr avr-libc arduino-core-avr libsimavr-dev libelf-dev avrdude
   clang clang-format libclang-rt-14-dev
   desktop-file-utils dpkg-dev
   xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core fonts-liberation
+  chromium chromium-driver python3
 )
 
 stiromat_install_missing() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CourseWindowHost.h"
+#include "app/EventRecordHost.h"
 #ifndef _WIN32
 #include "app/QuitOnSignal.h"
 #endif
@@ -54,6 +55,10 @@ int main(int argc, char* argv[]) {
     const stiromat::QuitOnSignal quitOnSignal;
 #endif
 
+    stiromat::EventRecordHost event;
+    if (!event.open(QApplication::arguments(), QProcessEnvironment::systemEnvironment()))
+        return 1;
+
     stiromat::QtMessageBox messageBox;
     stiromat::DesktopHelp help = stiromat::DesktopHelp::forDesktop(nullptr);
     stiromat::LocalClock clock;
@@ -74,7 +79,7 @@ int main(int argc, char* argv[]) {
     });
 
     stiromat::Form form({[&courseHost] { return stiromat::link::makeBrickLibrary(courseHost); },
-                         messageBox, help, clock, joystick});
+                         messageBox, help, clock, joystick, event.record()});
     try {
         form.Load();
     } catch (const stiromat::Failure& failure) {
@@ -100,6 +105,7 @@ int main(int argc, char* argv[]) {
                 joystick.read();
         },
         Qt::QueuedConnection);
+    event.saveWaitingRunsOf(form);
     const int status = QApplication::exec();
     form.Terminate();
     return status;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/EventRecordInterface.h"
 #include "base/Failure.h"
 #include "base/WindowState.h"
 #include "controls/Controls.h"
@@ -21,6 +22,8 @@ struct FormContext {
     MessageBoxInterface& messageBox;
     ClockInterface& clock;
     JoystickInterface& joystick;
+    // The organiser's record of the event; without one, nothing is kept.
+    EventRecordInterface& record = NoEventRecord::instance();
 
     tarn& link() const {
         // Load creates the library object before any routine can run; a

@@ -3,6 +3,7 @@
 
 #include "base/HelpInterface.h"
 #include "base/Texts.h"
+#include "run/ScoreEntry.h"
 
 #include <utility>
 
@@ -12,13 +13,18 @@ Form::Form(FormServices services)
     : services_(std::move(services)),
       status_(controls_, services_.messageBox), context_{state_,          controls_,
                                                          status_,         services_.messageBox,
-                                                         services_.clock, services_.joystick},
+                                                         services_.clock, services_.joystick,
+                                                         services_.record},
       brickCheck_(context_), startUp_(context_, brickCheck_), run_(context_),
       sensors_(context_, run_), driveTick_(context_, brickCheck_, sensors_) {}
 
 void Form::Load() {
     state_.BrickLink = services_.makeBrickLink();
     state_.PortName.clear();
+    // In the order they were played, so the list is as if they had all
+    // been played since this start.
+    for (const FinishedRun& run : services_.record.runsSoFar())
+        controls_.addEntry(scoreEntry(run));
 }
 
 void Form::Activate() {
@@ -63,6 +69,10 @@ void Form::timer() {
     } leave{inTick_};
     inTick_ = true;
     driveTick_.Tick();
+}
+
+void Form::saveWaitingRuns() {
+    run_.SaveWaitingRuns();
 }
 
 void Form::typed(Control control, std::string text) {

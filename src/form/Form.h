@@ -28,6 +28,7 @@ struct FormServices {
     HelpInterface& help;
     ClockInterface& clock;
     JoystickInterface& joystick;
+    EventRecordInterface& record = NoEventRecord::instance();
 };
 
 // The window without its widgets: the window state, the controls' contents
@@ -40,6 +41,7 @@ public:
     Form& operator=(const Form&) = delete;
 
     // Fails when the library object cannot be made; the program cannot go on.
+    // The runs of the event so far go into the high-score list.
     void Load();
     void Activate();
     void Terminate();
@@ -49,6 +51,9 @@ public:
     void clickTest();
     void clickHelp();
     void timer();
+    // Now and then between runs: runs that wait for the event record are
+    // tried again.
+    void saveWaitingRuns();
 
     // The player's typing reaches the core only through here.
     void typed(Control control, std::string text);

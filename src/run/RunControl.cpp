@@ -6,13 +6,16 @@
 #include "brick/SendCommand.h"
 #include "controls/FormContext.h"
 #include "controls/NumberText.h"
+#include "run/ScoreEntry.h"
 #include "run/SecondsOfDay.h"
 
+#include <cmath>
 #include <string>
 
 namespace stiromat {
 
-RunControl::RunControl(const FormContext& form) : form_(form) {}
+RunControl::RunControl(const FormContext& form)
+    : form_(form), notice_(form.status, form.controls) {}
 
 void RunControl::Start() {
     Controls& controls = form_.controls;
@@ -36,16 +39,29 @@ void RunControl::FinishRun() {
     const std::int16_t score = roundToInt16((1000.0 - seconds) - points);
     const std::string scoreText = std::to_string(score);
 
+    // Kept before anything waits on the player: a crash while the
+    // congratulation is open loses nothing. A run the record cannot take
+    // still goes into the list; the notice says why it was not saved.
+    notice_.finished(form_.record.keep(
+        {controls.text(Control::Text3), controls.text(Control::Text4),
+         controls.text(Control::Text5), std::llround(seconds), std::llround(points), score}));
+
     // An ordinal text test, not a numeric one: it agrees with the scores
     // only while they all have three digits, and that is how it is meant.
     const std::string last = controls.list1().empty() ? std::string() : controls.list1().last();
     if (scoreText > last.substr(0, 3))
         form_.messageBox.show(Texts::NewTopScorer, Texts::BoxTitle);
 
-    controls.addEntry(scoreText + "  " + controls.text(Control::Text3) + " " +
-                      controls.text(Control::Text4) + " " + controls.text(Control::Text5));
+    controls.addEntry(scoreEntry(scoreText, controls.text(Control::Text3),
+                                 controls.text(Control::Text4), controls.text(Control::Text5)));
     controls.setTimerEnabled(false);
     controls.setStartVisible(true);
+}
+
+void RunControl::SaveWaitingRuns() {
+    if (form_.controls.timerEnabled())
+        return;
+    notice_.retried(form_.record.saveWaiting());
 }
 
 } // namespace stiromat

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 
 #include <cmath>
 
@@ -114,6 +115,11 @@ void MainWindow::build() {
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
     list1_->setGeometry(twips(720, 5040, 2535, 1230));
+    // The runs of the event so far, when the game keeps a record of it.
+    QStringList entries;
+    for (std::size_t i = 0; i < form_.controls().list1().size(); ++i)
+        entries.append(qt(form_.controls().list1().at(i)));
+    list1_->addItems(entries);
 
     label("Label7", "Strafpunten", twips(3840, 120, 3255, 615))->setFont(WindowFont::large());
     QLabel* lblPunt = label("LblPunt", "0", twips(3720, 960, 3375, 735));

@@ -20,6 +20,42 @@ TEST_F(FormTest, LoadMakesTheLibraryObjectAndEmptiesThePortName) {
     EXPECT_FALSE(controls().timerEnabled());
 }
 
+// The runs of the event so far give the list that playing them all in this
+// session gives.
+TEST_F(FormTest, LoadListsTheEventsRunsAsIfAllWerePlayedNow) {
+    form.Activate();
+    brick->commandResult = [](const std::string& text) { return text == "poll 9,2" ? 1 : 0; };
+    const std::pair<const char*, int> played[] = {
+        {"Piet", 58}, {"Anna", 50},  {"Bram", 50},  {"Aafke", 50},
+        {"Zoë", 0},   {"Kees", 905}, {"Lot", 1100}, {"Mo", 58},
+    };
+    for (const auto& [name, seconds] : played) {
+        enterPlayer();
+        form.typed(Control::Text3, name);
+        form.clickStart();
+        clock.advance(seconds);
+        form.timer();
+        ASSERT_FALSE(controls().timerEnabled()) << name << " did not finish";
+    }
+    ASSERT_EQ(record.saved.size(), std::size(played));
+
+    FakeEventRecord later;
+    later.atStart = record.saved;
+    FakeBrick* unused = nullptr;
+    Form restarted({[&unused] {
+                        auto made = std::make_unique<FakeBrick>();
+                        unused = made.get();
+                        return made;
+                    },
+                    messageBox, help, clock, joystick, later});
+    restarted.Load();
+    ASSERT_EQ(restarted.controls().list1().size(), controls().list1().size());
+    for (std::size_t i = 0; i < controls().list1().size(); ++i)
+        EXPECT_EQ(restarted.controls().list1().at(i), controls().list1().at(i)) << i;
+    EXPECT_EQ(restarted.controls().text(Control::txtResult), "") << "loading says nothing";
+    EXPECT_TRUE(unused->calls.empty());
+}
+
 TEST_F(FormTest, TerminateOnlyClosesTheLinkEvenDuringARun) {
     form.Activate();
     enterPlayer();

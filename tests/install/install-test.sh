@@ -5,8 +5,9 @@
 #   install-test.sh install BUILD_DIR STAGING   cmake --install into STAGING
 #   install-test.sh layout STAGING BUILT_SIM    every file in its place, and
 #       brick-sim finding sample courses by bare name, installed and built
-#   install-test.sh desktop STAGING             desktop-file-validate; exits
-#       77 (skipped) with the reason when the tool is missing
+#   install-test.sh desktop STAGING             desktop-file-validate on each
+#       desktop entry; exits 77 (skipped) with the reason when the tool is
+#       missing
 set -uo pipefail
 
 faults=0
@@ -60,11 +61,14 @@ layout)
     staging=$1 built_sim=$2
     expected="bin/brick-sim
 bin/stiromat
+bin/stiromat-scoreboard
+share/applications/stiromat-scoreboard.desktop
 share/applications/stiromat.desktop
 share/doc/stiromat/LICENSE
 share/doc/stiromat/copyright
 share/icons/hicolor/256x256/apps/stiromat.png
 share/icons/hicolor/scalable/apps/stiromat.svg
+share/man/man1/stiromat-scoreboard.1.gz
 share/stiromat/courses/README.md
 share/stiromat/courses/golven.png
 share/stiromat/courses/golven.txt
@@ -76,16 +80,20 @@ share/stiromat/help/tarn.html"
     while read -r file; do
         grep -qxF "$file" <<<"$expected" || fault "$file is installed, but has no place in the layout"
     done <<<"$installed"
-    for program in bin/stiromat bin/brick-sim; do
+    for program in bin/stiromat bin/brick-sim bin/stiromat-scoreboard; do
         [ -x "$staging/$program" ] || fault "$program is not executable"
     done
 
-    entry=$staging/share/applications/stiromat.desktop
-    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-    icon_name=$(sed -n 's/^Icon=//p' "$entry")
-    [ -x "$staging/bin/$exec_name" ] || fault "the desktop entry starts '$exec_name', which is not installed"
-    compgen -G "$staging/share/icons/hicolor/*/apps/$icon_name.*" >/dev/null ||
-        fault "the desktop entry's icon '$icon_name' is not installed"
+    for entry in "$staging"/share/applications/*.desktop; do
+        exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+        icon_name=$(sed -n 's/^Icon=//p' "$entry")
+        [ -x "$staging/bin/$exec_name" ] ||
+            fault "$(basename "$entry") starts '$exec_name', which is not installed"
+        compgen -G "$staging/share/icons/hicolor/*/apps/$icon_name.*" >/dev/null ||
+            fault "$(basename "$entry")'s icon '$icon_name' is not installed"
+    done
+    gzip -t "$staging/share/man/man1/stiromat-scoreboard.1.gz" ||
+        fault "the scoreboard's manual page is not a whole gzip file"
 
     # A course that lies only in the staging folder can be found only from
     # the program's own folder: this holds for a moved installation.
@@ -103,8 +111,10 @@ desktop)
         echo "SKIPPED: desktop-file-validate is not installed (Debian package desktop-file-utils)"
         exit 77
     fi
-    desktop-file-validate "$staging/share/applications/stiromat.desktop" ||
-        fault "desktop-file-validate rejects the desktop entry"
+    for entry in stiromat stiromat-scoreboard; do
+        desktop-file-validate "$staging/share/applications/$entry.desktop" ||
+            fault "desktop-file-validate rejects $entry.desktop"
+    done
     ;;
 *)
     echo "usage: install-test.sh install BUILD_DIR STAGING | layout STAGING BUILT_SIM | desktop STAGING"

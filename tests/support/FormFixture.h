@@ -3,6 +3,7 @@
 
 #include "form/Form.h"
 #include "support/FakeBrick.h"
+#include "support/FakeEventRecord.h"
 #include "support/FakeServices.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,14 @@ protected:
     FakeHelp help;
     FakeClock clock;
     FakeJoystick joystick;
+    FakeEventRecord record;
     FakeBrick* brick = nullptr;
     Form form{{[this] {
                    auto made = std::make_unique<FakeBrick>();
                    brick = made.get();
                    return made;
                },
-               messageBox, help, clock, joystick}};
+               messageBox, help, clock, joystick, record}};
     std::vector<std::string> statusTexts;
 
     FormFixture() {

@@ -17,7 +17,9 @@ bool taken(int display) {
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay(int width, int height) {
+VirtualDisplay::VirtualDisplay(int width, int height) : VirtualDisplay({{width, height}}) {}
+
+VirtualDisplay::VirtualDisplay(const std::vector<Size>& screens) {
     using namespace std::chrono_literals;
     // Test processes running side by side start their search at numbers of
     // their own; a number taken meanwhile makes the server end at once, and
@@ -27,11 +29,13 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
         while (taken(display))
             ++display;
         name_ = ":" + std::to_string(display);
-        server_ = std::make_unique<ChildProcess>(
-            "/usr/bin/Xvfb",
-            std::vector<std::string>{name_, "-screen", "0",
-                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                     "-nolisten", "tcp"});
+        std::vector<std::string> arguments{name_};
+        for (std::size_t screen = 0; screen < screens.size(); ++screen)
+            arguments.insert(arguments.end(), {"-screen", std::to_string(screen),
+                                               std::to_string(screens[screen].width) + "x" +
+                                                   std::to_string(screens[screen].height) + "x24"});
+        arguments.insert(arguments.end(), {"-nolisten", "tcp"});
+        server_ = std::make_unique<ChildProcess>("/usr/bin/Xvfb", arguments);
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
         for (int i = 0; i < 100 && server_->running() && !std::filesystem::exists(socket); ++i)
             std::this_thread::sleep_for(50ms);

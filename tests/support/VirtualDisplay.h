@@ -10,10 +10,17 @@
 namespace stiromat::test {
 
 // An X server of the test's own (Xvfb) on a display number nobody holds,
-// with one screen of the given size, for as long as the object lives.
+// with one screen of the given size, or several X screens (":N.0", ":N.1",
+// …), for as long as the object lives.
 class VirtualDisplay {
 public:
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+
     VirtualDisplay(int width, int height);
+    explicit VirtualDisplay(const std::vector<Size>& screens);
 
     bool running() { return server_ && server_->running(); }
     // ":N", for XDisplay.

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "event/GameRecord.h"
+
+#include "event/RecordFailure.h"
+#include "event/RecordFile.h"
+#include "event/RecordWriter.h"
+#include "event/RunStamp.h"
+#include "event/StationLock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace stiromat::event {
+
+GameRecord::GameRecord(const std::string& path, const std::string& station)
+    : path_(path), station_(station) {
+    // Nothing is made beside a file that is not ours, not even the lock.
+    if (!RecordFile::isNew(path_))
+        RecordFile::inspect(path_);
+    RecordFile::makeFolders(path_);
+    lock_ = std::make_unique<StationLock>(path_, "the game at station " + station_);
+    writer_ = std::make_unique<RecordWriter>(path_);
+    for (const Run& run : writer_->runs())
+        runsSoFar_.push_back({run.name, run.streetAndNumber, run.postcodeAndTown, run.seconds,
+                              run.points, static_cast<std::int16_t>(run.score)});
+}
+
+GameRecord::~GameRecord() = default;
+
+std::vector<FinishedRun> GameRecord::runsSoFar() {
+    return runsSoFar_;
+}
+
+RecordReport GameRecord::keep(const FinishedRun& run) {
+    const std::size_t waitedBefore = waiting_.size();
+    waiting_.push_back({newRunId(), station_, run.name, run.streetAndNumber, run.postcodeAndTown,
+                        run.seconds, run.points, run.score,
+                        utcTime(std::chrono::system_clock::now())});
+    RecordReport report = save(FinishWait);
+    report.caughtUp = std::min(report.caughtUp, waitedBefore);
+    return report;
+}
+
+RecordReport GameRecord::saveWaiting() {
+    if (waiting_.empty())
+        return {};
+    return save(std::chrono::milliseconds(0));
+}
+
+RecordReport GameRecord::save(std::chrono::milliseconds wait) {
+    RecordReport report;
+    try {
+        // A record that was read-only at the start opens for writing once
+        // its owner allows it again.
+        if (writer_ && writer_->readOnly() && !madeReadOnly(path_))
+            writer_.reset();
+        if (!writer_) {
+            // Opened afresh, never made anew: a record that was removed on
+            // purpose is not brought back behind the organiser's back.
+            struct stat info {};
+            if (::stat(path_.c_str(), &info) != 0)
+                throw recordFailure(RecordCode::Gone, "the record file is gone");
+            writer_ = std::make_unique<RecordWriter>(path_, RecordWriter::Creation::Never);
+        }
+        writer_->setBusyWait(wait);
+        while (!waiting_.empty()) {
+            writer_->append(waiting_.front());
+            waiting_.pop_front();
+            ++report.caughtUp;
+        }
+    } catch (const Failure& failure) {
+        // A lock passes, a disk gets room and a file made read-only can be
+        // made writable again; a file that went or changed is looked at
+        // anew at the next try.
+        if (failure.code() != RecordCode::Locked && failure.code() != RecordCode::ReadOnly &&
+            failure.code() != RecordCode::DiskFull)
+            writer_.reset();
+        report.failure = Failure(failure.code(), causeOf(failure, path_));
+    }
+    report.waiting = waiting_.size();
+    return report;
+}
+
+} // namespace stiromat::event

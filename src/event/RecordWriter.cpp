@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "event/RecordWriter.h"
+
+#include "event/Connection.h"
+#include "event/RecordFailure.h"
+#include "event/RecordFile.h"
+#include "event/RunTable.h"
+#include "event/Schema.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace stiromat::event {
+
+bool madeReadOnly(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+RecordWriter::RecordWriter(std::string path, Creation creation) : path_(std::move(path)) {
+    if (RecordFile::isNew(path_)) {
+        if (creation == Creation::Never)
+            throw naming(path_, recordFailure(RecordCode::Gone, "the record file is gone"));
+        RecordFile::create(path_);
+    }
+    RecordFile::inspect(path_);
+    {
+        // Damage is found before anything is written: even closing a
+        // writing connection may copy its log into the file.
+        Connection look(path_, Connection::Access::ReadOnly);
+        RecordFile::verify(look, path_, true);
+    }
+    readOnly_ = madeReadOnly(path_);
+    try {
+        connection_ = std::make_unique<Connection>(
+            path_, readOnly_ ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+        const int version = RecordFile::verify(*connection_, path_, false);
+        if (!readOnly_) {
+            connection_->execute("PRAGMA journal_mode = WAL");
+            connection_->execute("PRAGMA synchronous = FULL");
+            if (version < Schema::currentVersion()) {
+                Schema::upgrade(*connection_);
+                RecordFile::verify(*connection_, path_, false);
+            }
+        } else if (version < Schema::currentVersion()) {
+            throw recordFailure(RecordCode::ReadOnly,
+                                "the record is read-only and of an older version");
+        }
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) {
+        device_ = info.st_dev;
+        inode_ = info.st_ino;
+    }
+    setBusyWait(std::chrono::milliseconds(250));
+}
+
+RecordWriter::~RecordWriter() = default;
+
+std::vector<Run> RecordWriter::runs() {
+    try {
+        return RunTable::all(*connection_);
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+}
+
+void RecordWriter::checkFile() {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            letGo();
+            throw recordFailure(RecordCode::Gone, "the record file is gone");
+        }
+        throw recordFailure(RecordCode::Gone, "the record file cannot be reached");
+    }
+    // What is written to a removed or replaced file is lost with it.
+    if (info.st_dev != device_ || info.st_ino != inode_) {
+        letGo();
+        throw recordFailure(RecordCode::Gone, "the record file was replaced");
+    }
+    if (readOnly_ || madeReadOnly(path_))
+        throw recordFailure(RecordCode::ReadOnly, "the record is read-only");
+}
+
+void RecordWriter::letGo() noexcept {
+    // The log keeps its name beside the path while the file went elsewhere;
+    // a record put back at the path would take in its pages. Moved into the
+    // file this writer holds, wherever that is now, it is empty.
+    try {
+        connection_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const Failure&) {
+        // A reader of the old file keeps its part of the log; nothing more
+        // can be done from here.
+    }
+}
+
+void RecordWriter::append(const Run& run) {
+    append(std::vector<Run>{run});
+}
+
+void RecordWriter::append(const std::vector<Run>& runs) {
+    try {
+        checkFile();
+        connection_->execute("BEGIN IMMEDIATE");
+        try {
+            for (const Run& run : runs)
+                RunTable::add(*connection_, run);
+            connection_->execute("COMMIT");
+        } catch (...) {
+            connection_->rollback();
+            throw;
+        }
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+}
+
+void RecordWriter::setBusyWait(std::chrono::milliseconds wait) {
+    connection_->setBusyWait(wait);
+}
+
+} // namespace stiromat::event

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "event/Run.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace stiromat::event {
+
+class Connection;
+
+// A record open for adding runs: made when asked and missing, refused when
+// it is not a record, damaged or newer, brought up to this version when
+// older, and kept in write-ahead-log mode with every commit synced, so that
+// a run once added survives a crash and a power cut. Each run is added in
+// a transaction of its own. It claims no station (StationLock) and keeps
+// no run that failed (the game does).
+class RecordWriter {
+public:
+    enum class Creation { IfMissing, Never };
+
+    // Fails with the file's name and the cause. A file that its owner made
+    // read-only is opened read-only: its runs can be read, not added to.
+    explicit RecordWriter(std::string path, Creation creation = Creation::IfMissing);
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+
+    // Every run, in the order they were added.
+    std::vector<Run> runs();
+
+    // Adds a run, committed before it returns; a run whose id the record
+    // holds already is left as it is. Fails, with nothing added, when the
+    // file at the path is gone, has been replaced or made read-only, is
+    // locked past the busy wait, or cannot be written.
+    void append(const Run& run);
+    // Adds many runs in one transaction: all of them or none.
+    void append(const std::vector<Run>& runs);
+
+    // How long a write waits for another program's lock.
+    void setBusyWait(std::chrono::milliseconds wait);
+
+private:
+    void checkFile();
+    void letGo() noexcept;
+
+    std::string path_;
+    bool readOnly_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::unique_ptr<Connection> connection_;
+};
+
+// True when the file's owner has taken away every write permission, which
+// even a program of the system's administrator respects here.
+bool madeReadOnly(const std::string& path);
+
+} // namespace stiromat::event

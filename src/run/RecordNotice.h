@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/EventRecordInterface.h"
+
+#include <string>
+
+namespace stiromat {
+
+class Controls;
+class StatusLine;
+
+// What the status line says about the event record: at a finish whose run
+// could not be saved, an error line with the cause; once the runs that
+// waited are saved, that they are, in place of its own error line only.
+// Nothing is said while all goes well.
+class RecordNotice {
+public:
+    RecordNotice(StatusLine& status, const Controls& controls);
+
+    void finished(const RecordReport& report);
+    // After a try between runs: a changed cause or the runs saved, shown
+    // only while the status line still shows this notice's last line.
+    void retried(const RecordReport& report);
+
+private:
+    static std::string lineFor(const RecordReport& report);
+    bool stillShown() const;
+    void show(std::string line);
+
+    StatusLine& status_;
+    const Controls& controls_;
+    std::string shown_;
+};
+
+} // namespace stiromat

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scoreboard/BoardJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+namespace stiromat::scoreboard {
+
+namespace {
+
+QJsonObject rowJson(const BoardRow& row) {
+    return {{"rank", row.rank},
+            {"name", QString::fromStdString(row.name)},
+            {"score", row.score},
+            {"latest", row.latest}};
+}
+
+} // namespace
+
+QByteArray boardJson(const BoardView& view) {
+    QJsonArray top;
+    for (const BoardRow& row : view.top)
+        top.append(rowJson(row));
+    QJsonObject board{{"top", top},
+                      {"latest", view.latest ? QJsonValue(rowJson(*view.latest)) : QJsonValue()},
+                      {"runs", static_cast<qint64>(view.runs)}};
+    return QJsonDocument(board).toJson(QJsonDocument::Compact);
+}
+
+} // namespace stiromat::scoreboard

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scoreboard/BoardView.h"
+
+#include <QByteArray>
+
+namespace stiromat::scoreboard {
+
+// The board as JSON for the page and for other tools, names and scores
+// only:
+//   {"top": [{"rank": 1, "name": "…", "score": 987, "latest": false}, …],
+//    "latest": {"rank": 14, "name": "…", "score": 512} or null,
+//    "runs": 42}
+// "latest" is the latest run while it is highlighted, wherever it ranks.
+QByteArray boardJson(const BoardView& view);
+
+} // namespace stiromat::scoreboard

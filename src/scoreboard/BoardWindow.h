@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scoreboard/BoardView.h"
+
+#include <QWidget>
+
+#include <cstddef>
+#include <vector>
+
+class QLabel;
+
+namespace stiromat::scoreboard {
+
+class BoardLine;
+
+// The board for a projector or a second screen: a title, a line for each of
+// the best runs, and the latest run on a line of its own below them while
+// it is highlighted and not among the best. Everything scales with the
+// window: on 1920×1080 with the ten best a line's text is 49 pixels high,
+// its capitals 4 cm on a picture 2.5 m wide, readable from five metres and
+// more. F11 switches to the whole screen and back, Escape leaves it. Where
+// the board comes from, and which screen, are the caller's.
+class BoardWindow : public QWidget {
+public:
+    static constexpr const char* Title = "Stiromat-Orn · Topscores";
+
+    explicit BoardWindow(std::size_t top, QWidget* parent = nullptr);
+
+    void showBoard(const BoardView& view);
+    // A word for the organiser at the bottom; empty hides it.
+    void setStatus(const QString& status);
+
+    const std::vector<BoardLine*>& lines() const { return lines_; }
+    BoardLine* latestLine() const { return latest_; }
+    QLabel* status() const { return status_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void scale();
+
+    QLabel* title_;
+    QLabel* empty_;
+    std::vector<BoardLine*> lines_;
+    QWidget* gap_;
+    BoardLine* latest_;
+    QLabel* status_;
+};
+
+} // namespace stiromat::scoreboard

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scoreboard/Export.h"
+
+#include "event/RecordReader.h"
+#include "scoreboard/PrivateFile.h"
+#include "scoreboard/RunsCsv.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace stiromat::scoreboard {
+
+namespace {
+
+// Whether out names the record or one of the files SQLite keeps beside it
+// (PATH-wal, PATH-shm, PATH-journal), whichever way the path is spelt.
+bool isPartOfRecord(const std::string& record, const std::string& out) {
+    std::error_code error;
+    const std::string recordPath = std::filesystem::weakly_canonical(record, error).string();
+    const std::string outPath = std::filesystem::weakly_canonical(out, error).string();
+    if (error)
+        return false;
+    return outPath == recordPath || outPath.starts_with(recordPath + "-");
+}
+
+} // namespace
+
+std::size_t exportRuns(const std::string& record, const std::string& out) {
+    if (isPartOfRecord(record, out))
+        throw std::runtime_error("will not write the export over the event record " + record +
+                                 "; name another file");
+    event::RecordReader reader(record);
+    const auto runs = reader.runs();
+    writePrivateFile(out, runsCsv(runs));
+    return runs.size();
+}
+
+} // namespace stiromat::scoreboard

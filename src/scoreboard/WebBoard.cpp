@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scoreboard/WebBoard.h"
+
+#include "scoreboard/BoardJson.h"
+
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace stiromat::scoreboard {
+
+namespace {
+
+QByteArray pageFile(const QString& name) {
+    QFile file(QStringLiteral(":/scoreboard/page/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::logic_error("the page's " + name.toStdString() + " is not built in");
+    return file.readAll();
+}
+
+// Connections whose sockets buffer at most LargestRequest of what a client
+// sends: Qt's server keeps a request until its end, however long it grows,
+// and a client that never ends one would take the computer's memory.
+class BoundedServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setReadBufferSize(WebBoard::LargestRequest);
+        addPendingConnection(socket);
+    }
+};
+
+QHttpServerResponse asset(const QByteArray& type, const QByteArray& body) {
+    QHttpServerResponse response(type, body);
+    response.setHeader("Cache-Control", "no-cache");
+    return response;
+}
+
+} // namespace
+
+WebBoard::WebBoard(QObject* parent)
+    : QObject(parent), board_(boardJson({})), boardText_(QString::fromUtf8(board_)) {
+    const QByteArray page = pageFile(QStringLiteral("index.html"));
+    const QByteArray script = pageFile(QStringLiteral("board.js"));
+    const QByteArray style = pageFile(QStringLiteral("board.css"));
+    using Method = QHttpServerRequest::Method;
+    server_.route("/", Method::Get, [page] { return asset("text/html; charset=utf-8", page); });
+    server_.route("/board.js", Method::Get,
+                  [script] { return asset("text/javascript; charset=utf-8", script); });
+    server_.route("/board.css", Method::Get,
+                  [style] { return asset("text/css; charset=utf-8", style); });
+    server_.route("/scores.json", Method::Get, [this] {
+        QHttpServerResponse response("application/json", board_);
+        response.setHeader("Cache-Control", "no-store");
+        return response;
+    });
+    // The page runs only its own script and talks only to this server, even
+    // should a name ever reach it as markup.
+    server_.afterRequest([](QHttpServerResponse&& response) {
+        response.setHeader("Content-Security-Policy",
+                           "default-src 'none'; script-src 'self'; style-src 'self'; "
+                           "connect-src 'self' ws: wss:; base-uri 'none'; form-action 'none'; "
+                           "frame-ancestors 'none'");
+        response.setHeader("X-Content-Type-Options", "nosniff");
+        response.setHeader("Referrer-Policy", "no-referrer");
+        return std::move(response);
+    });
+    // Qt's server upgrades a request to a WebSocket only where a route
+    // takes it; the route itself must then answer nothing.
+    server_.route("/live", Method::Get,
+                  [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                      if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+                          responder.write(QHttpServerResponder::StatusCode::UpgradeRequired);
+                  });
+    connect(&server_, &QAbstractHttpServer::newWebSocketConnection, this, &WebBoard::acceptViewers);
+    keepAlive_.setInterval(KeepAlive);
+    connect(&keepAlive_, &QTimer::timeout, this, [this] {
+        for (QWebSocket* viewer : viewers_)
+            send(viewer);
+    });
+    keepAlive_.start();
+}
+
+WebBoard::~WebBoard() {
+    for (QWebSocket* viewer : viewers_) {
+        viewer->disconnect(this);
+        delete viewer;
+    }
+}
+
+std::uint16_t WebBoard::listen(const HttpAddress& where) {
+    auto tcp = std::make_unique<BoundedServer>();
+    if (!tcp->listen(where.host, where.port))
+        throw std::runtime_error("cannot serve the page on " + where.host.toString().toStdString() +
+                                 ":" + std::to_string(where.port) + ": " +
+                                 tcp->errorString().toStdString());
+    const std::uint16_t port = tcp->serverPort();
+    server_.bind(tcp.release());
+    return port;
+}
+
+void WebBoard::publish(const QByteArray& board) {
+    if (board == board_)
+        return;
+    board_ = board;
+    boardText_ = QString::fromUtf8(board_);
+    for (QWebSocket* viewer : viewers_)
+        send(viewer);
+}
+
+void WebBoard::acceptViewers() {
+    while (server_.hasPendingWebSocketConnections()) {
+        QWebSocket* viewer = server_.nextPendingWebSocketConnection().release();
+        if (!viewer)
+            continue;
+        viewer->setParent(this);
+        // Qt's server also upgrades a request to another route, after that
+        // route has answered it: no page of ours asks for that.
+        if (viewer->requestUrl().path() != QStringLiteral("/live")) {
+            viewer->abort();
+            viewer->deleteLater();
+            continue;
+        }
+        viewer->setMaxAllowedIncomingFrameSize(LargestMessage);
+        viewer->setMaxAllowedIncomingMessageSize(LargestMessage);
+        connect(viewer, &QWebSocket::disconnected, this, [this, viewer] { drop(viewer); });
+        viewers_.push_back(viewer);
+        send(viewer);
+    }
+}
+
+void WebBoard::send(QWebSocket* viewer) {
+    viewer->sendTextMessage(boardText_);
+}
+
+void WebBoard::drop(QWebSocket* viewer) {
+    viewers_.erase(std::remove(viewers_.begin(), viewers_.end(), viewer), viewers_.end());
+    viewer->deleteLater();
+}
+
+} // namespace stiromat::scoreboard

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scoreboard/HttpAddress.h"
+
+#include <QByteArray>
+#include <QHttpServer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QTcpServer;
+class QWebSocket;
+
+namespace stiromat::scoreboard {
+
+// The board on the web, from Qt's HTTP server: the live page at "/", with
+// its script and style (nothing from elsewhere), the board as JSON at
+// "/scores.json", and at "/live" a WebSocket over which every open page is
+// sent the board when it changes, and again every KeepAlive so that a page
+// notices a link that died without a word. What the board holds is the
+// caller's; it is sent as given.
+class WebBoard : public QObject {
+public:
+    static constexpr std::chrono::seconds KeepAlive{15};
+    // A page sends nothing worth reading; more than this is not taken.
+    static constexpr qint64 LargestMessage = 1024;
+    // A request for the page is a few hundred bytes; one that grows beyond
+    // this is read no further.
+    static constexpr qint64 LargestRequest = 64 * 1024;
+
+    explicit WebBoard(QObject* parent = nullptr);
+    ~WebBoard() override;
+
+    // Starts serving; gives the port taken. Throws std::runtime_error with
+    // the reason when it cannot.
+    std::uint16_t listen(const HttpAddress& where);
+    // The board as JSON, for every page from now on and for those open.
+    void publish(const QByteArray& board);
+    std::size_t viewers() const { return viewers_.size(); }
+
+private:
+    void acceptViewers();
+    void send(QWebSocket* viewer);
+    void drop(QWebSocket* viewer);
+
+    QHttpServer server_;
+    QByteArray board_;
+    QString boardText_;
+    std::vector<QWebSocket*> viewers_;
+    QTimer keepAlive_;
+};
+
+} // namespace stiromat::scoreboard

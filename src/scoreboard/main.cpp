@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// stiromat-scoreboard: an event's high scores for the audience, read from
+// the event record while the game writes it, on a board window and a live
+// web page; or the record exported to CSV for the prize-giving, or its
+// addresses erased after the event.
+
+#include "base/Failure.h"
+#include "event/EraseAddresses.h"
+#include "scoreboard/BoardJson.h"
+#include "scoreboard/BoardWindow.h"
+#include "scoreboard/Export.h"
+#include "scoreboard/LiveBoard.h"
+#include "scoreboard/Options.h"
+#include "scoreboard/RecordFeed.h"
+#include "scoreboard/WebBoard.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QNetworkInterface>
+#include <QScreen>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace stiromat::scoreboard;
+
+constexpr const char* Program = "stiromat-scoreboard";
+
+void complain(const std::string& problem) {
+    std::cerr << Program << ": " << problem << std::endl;
+}
+
+// Qt would abort without a display, with little to go on.
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+int runBatch(const Options& options) {
+    const std::string record = options.event.toStdString();
+    try {
+        if (!options.exportCsv.isEmpty()) {
+            const std::size_t runs = exportRuns(record, options.exportCsv.toStdString());
+            std::cout << "Wrote " << runs << (runs == 1 ? " run" : " runs") << " to "
+                      << options.exportCsv.toStdString() << std::endl;
+        }
+        if (options.eraseAddresses) {
+            const std::size_t erased = stiromat::event::eraseAddresses(record);
+            std::cout << "Erased the addresses of " << erased << (erased == 1 ? " run" : " runs")
+                      << " in " << record << "; names and scores stay" << std::endl;
+        }
+    } catch (const stiromat::Failure& failure) {
+        complain(failure.description());
+        return 1;
+    } catch (const std::runtime_error& failure) {
+        complain(failure.what());
+        return 1;
+    }
+    return 0;
+}
+
+// Says where the page is; for an address every network reaches, the
+// addresses a phone in the hall would use.
+void announce(const HttpAddress& where, std::uint16_t port) {
+    const auto url = [port](const QHostAddress& host) {
+        const QString text = host.protocol() == QAbstractSocket::IPv6Protocol
+                                 ? "[" + host.toString() + "]"
+                                 : host.toString();
+        return "http://" + text.toStdString() + ":" + std::to_string(port) + "/";
+    };
+    if (!where.host.isLoopback())
+        complain("warning: serving the page on " + where.host.toString().toStdString() + ":" +
+                 std::to_string(port) +
+                 ", which is not loopback: anyone who can reach that address sees the names "
+                 "and scores");
+    std::cout << "Serving the board on " << url(where.host) << std::endl;
+    const bool everyNetwork = where.host == QHostAddress::Any ||
+                              where.host == QHostAddress::AnyIPv4 ||
+                              where.host == QHostAddress::AnyIPv6;
+    if (!everyNetwork)
+        return;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (!address.isLoopback() && !address.isLinkLocal() &&
+            address.protocol() == QAbstractSocket::IPv4Protocol)
+            std::cout << "Phones on that network open " << url(address) << std::endl;
+}
+
+// Puts the window on the screen asked for, or the first; false when there
+// is no such screen.
+bool place(BoardWindow& window, const Options& options) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const int number = options.screen.value_or(-1);
+    if (number >= static_cast<int>(screens.size())) {
+        complain("there is no screen " + std::to_string(number) + "; this display has " +
+                 std::to_string(screens.size()) + ", numbered from 0");
+        return false;
+    }
+    QScreen* screen = number >= 0 ? screens.at(number) : QGuiApplication::primaryScreen();
+    window.setScreen(screen);
+    const QRect room = screen->availableGeometry();
+    window.resize(room.size() * 3 / 4);
+    window.move(room.center() - window.rect().center());
+    if (options.fullscreen) {
+        window.setGeometry(screen->geometry());
+        window.showFullScreen();
+    } else {
+        window.show();
+    }
+    return true;
+}
+
+int serve(Options options, QCoreApplication& application) {
+    std::unique_ptr<BoardWindow> window;
+    if (!options.headless) {
+        if (options.event.isEmpty()) {
+            options.event = QFileDialog::getOpenFileName(nullptr, "Open the event record");
+            if (options.event.isEmpty())
+                return 0;
+        }
+        window = std::make_unique<BoardWindow>(static_cast<std::size_t>(options.top));
+    }
+    std::unique_ptr<WebBoard> web;
+    if (options.http) {
+        web = std::make_unique<WebBoard>();
+        try {
+            announce(*options.http, web->listen(*options.http));
+        } catch (const std::runtime_error& failure) {
+            complain(failure.what());
+            return 1;
+        }
+    }
+
+    LiveBoard board(static_cast<std::size_t>(options.top));
+    RecordFeed feed(options.event.toStdString());
+    QObject::connect(&feed, &RecordFeed::runs, &board, &LiveBoard::take);
+    QObject::connect(&feed, &RecordFeed::replaced, &board, &LiveBoard::clear);
+    QObject::connect(&board, &LiveBoard::changed, &board, [&](const BoardView& view) {
+        if (window)
+            window->showBoard(view);
+        if (web)
+            web->publish(boardJson(view));
+    });
+    QObject::connect(&feed, &RecordFeed::problemChanged, &feed, [&](const QString& problem) {
+        // The organiser's terminal hears the path; the audience's screen only
+        // the cause.
+        if (!problem.isEmpty())
+            complain(options.event.toStdString() + ": " + problem.toStdString() +
+                     "; looking again");
+        if (window)
+            window->setStatus(problem.isEmpty() ? QString()
+                                                : "The event record cannot be read: " + problem);
+    });
+    feed.start();
+    if (window && !place(*window, options))
+        return 2;
+    return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const char* fromEnvironment = std::getenv("STIROMAT_EVENT");
+    const CommandLine line =
+        readCommandLine(arguments, fromEnvironment ? QString::fromLocal8Bit(fromEnvironment) : "");
+    switch (line.outcome) {
+    case CommandLine::Outcome::Help:
+        std::cout << helpText().toStdString();
+        return 0;
+    case CommandLine::Outcome::Version:
+        std::cout << Program << " " << STIROMAT_VERSION << std::endl;
+        return 0;
+    case CommandLine::Outcome::Wrong:
+        complain(line.problem.toStdString());
+        std::cerr << usageText().toStdString();
+        return 2;
+    case CommandLine::Outcome::Run:
+        break;
+    }
+    const Options& options = line.options;
+    if (options.batch())
+        return runBatch(options);
+    // A page that goes away mid-reply must not end the board.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (options.headless) {
+        QCoreApplication application(argc, argv);
+        return serve(options, application);
+    }
+    if (!displayAvailable()) {
+        complain("no display for the board window; start it with --headless and --http to "
+                 "serve the page only");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    return serve(options, application);
+}

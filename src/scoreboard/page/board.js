@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The live board: the scoreboard pushes the whole board over a WebSocket
+// when it changes, and again every few seconds while it stays the same.
+// Names are typed by players: they go in as text, never as markup.
+"use strict";
+
+(function () {
+  const top = document.getElementById("top");
+  const below = document.getElementById("below");
+  const empty = document.getElementById("empty");
+  const state = document.getElementById("state");
+  // The board is pushed at least this often; longer silence means the link
+  // died without a word (a power cut, a pulled cable), so it is made anew.
+  const silenceLimit = 35000;
+
+  function cell(className, text) {
+    const span = document.createElement("span");
+    span.className = className;
+    span.textContent = text;
+    return span;
+  }
+
+  function row(entry) {
+    const item = document.createElement("li");
+    if (entry.latest) item.className = "latest";
+    item.append(
+      cell("rank", String(entry.rank)),
+      cell("name", String(entry.name)),
+      cell("score", String(entry.score)),
+    );
+    return item;
+  }
+
+  function show(board) {
+    const rows = Array.isArray(board.top) ? board.top : [];
+    top.replaceChildren(...rows.map(row));
+    empty.hidden = rows.length > 0;
+    const latest = board.latest;
+    const latestBelow = latest && !rows.some((entry) => entry.latest);
+    below.replaceChildren(...(latestBelow ? [row(latest)] : []));
+    below.hidden = !latestBelow;
+  }
+
+  function say(text, lost) {
+    state.textContent = text;
+    state.classList.toggle("lost", lost);
+    state.hidden = text === "";
+  }
+
+  let socket = null;
+  let watchdog = 0;
+
+  function watch() {
+    clearTimeout(watchdog);
+    watchdog = setTimeout(() => socket && socket.close(), silenceLimit);
+  }
+
+  function connect() {
+    const scheme = location.protocol === "https:" ? "wss://" : "ws://";
+    socket = new WebSocket(scheme + location.host + "/live");
+    socket.onopen = () => {
+      say("", false);
+      watch();
+    };
+    socket.onmessage = (message) => {
+      watch();
+      try {
+        show(JSON.parse(message.data));
+      } catch (error) {
+        // A board that cannot be read leaves the last one standing.
+      }
+    };
+    socket.onclose = () => {
+      clearTimeout(watchdog);
+      socket = null;
+      say("Verbinding kwijt; opnieuw verbinden…", true);
+      // Spread out, so that a hall of phones does not knock all at once.
+      setTimeout(connect, 500 + Math.random() * 500);
+    };
+  }
+
+  connect();
+})();

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's window routines over a real record in a temporary folder:
+// after a restart the list holds every run of the event; a run the record
+// cannot take (file moved away, made read-only, locked by another program,
+// a full disk) is listed, said to be unsaved and why, and saved in order
+// at the next finish or between runs once the cause is gone; a removed
+// record is never made again; one game per record.
+
+#include "event/GameRecord.h"
+#include "LockHolder.h"
+#include "Runs.h"
+#include "event/RecordReader.h"
+#include "form/Form.h"
+#include "support/FakeBrick.h"
+#include "support/FakeServices.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace stiromat::test {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+// A game started on the record: the window's routines over fakes of the
+// world, and a real record.
+struct Game {
+    Game(const std::string& path, const std::string& station)
+        : record(path, station), form({[this] {
+                                           auto made = std::make_unique<FakeBrick>();
+                                           brick = made.get();
+                                           return made;
+                                       },
+                                       messageBox, help, clock, joystick, record}) {
+        form.Load();
+        form.Activate();
+        // The finish sensor reports the finish at the first tick.
+        brick->commandResult = [](const std::string& text) { return text == "poll 9,2" ? 1 : 0; };
+    }
+
+    // A run of the player from start to finish, taking this many seconds.
+    void play(const std::string& name, int seconds) {
+        form.typed(Control::Text3, name);
+        form.typed(Control::Text4, "Kerkstraat " + std::to_string(seconds));
+        form.typed(Control::Text5, "1234 AB Orn");
+        form.clickStart();
+        clock.advance(seconds);
+        form.timer();
+        EXPECT_FALSE(form.controls().timerEnabled()) << name << " did not finish";
+    }
+
+    std::vector<std::string> list() {
+        std::vector<std::string> entries;
+        for (std::size_t i = 0; i < form.controls().list1().size(); ++i)
+            entries.push_back(form.controls().list1().at(i));
+        return entries;
+    }
+    const std::string& status() { return form.controls().text(Control::txtResult); }
+
+    FakeMessageBox messageBox;
+    FakeHelp help;
+    FakeClock clock;
+    FakeJoystick joystick;
+    FakeBrick* brick = nullptr;
+    event::GameRecord record;
+    Form form;
+};
+
+class GameRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.valid()); }
+
+    std::vector<std::string> namesInRecord() {
+        std::vector<std::string> names;
+        for (const event::Run& run : event::RecordReader(path).runs())
+            names.push_back(run.name);
+        return names;
+    }
+
+    TempFolder folder;
+    const std::string path = folder.file("fair/event.stiromat");
+};
+
+TEST_F(GameRecordTest, ARestartListsEveryRunOfTheEvent) {
+    std::vector<std::string> before;
+    {
+        Game game(path, "hal-1");
+        for (const auto& [name, seconds] : std::vector<std::pair<std::string, int>>{
+                 {"Anna", 50}, {"Bram", 62}, {"Anna", 50}, {"Zoë", 9}, {"Kees", 905}})
+            game.play(name, seconds);
+        before = game.list();
+        EXPECT_EQ(game.status(), "Ok");
+    }
+    Game again(path, "hal-1");
+    EXPECT_EQ(again.list(), before);
+    again.play("Mo", 70);
+
+    const auto runs = event::RecordReader(path).runs();
+    ASSERT_EQ(runs.size(), 6u);
+    EXPECT_EQ(runs[1].name, "Bram");
+    EXPECT_EQ(runs[1].streetAndNumber, "Kerkstraat 62");
+    EXPECT_EQ(runs[1].postcodeAndTown, "1234 AB Orn");
+    EXPECT_EQ(runs[1].seconds, 62);
+    EXPECT_EQ(runs[1].points, 10);
+    EXPECT_EQ(runs[1].score, 928);
+    EXPECT_EQ(runs[5].name, "Mo");
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].station, "hal-1");
+        if (i > 0) {
+            EXPECT_NE(runs[i].runId, runs[i - 1].runId);
+            EXPECT_LE(runs[i - 1].finished, runs[i].finished);
+        }
+    }
+}
+
+struct Trouble {
+    const char* name;
+    // Makes the record refuse writes; gives what mends it.
+    std::function<std::function<void()>(const std::string&)> cause;
+    const char* line;
+    bool savedBetweenRuns;
+};
+
+class TroubleTest : public GameRecordTest, public ::testing::WithParamInterface<Trouble> {};
+
+TEST_P(TroubleTest, UnsavedRunsAreListedSaidAndSavedInOrderOnceMended) {
+    Game game(path, "hal-1");
+    game.play("Anna", 50);
+    const std::function<void()> mend = GetParam().cause(path);
+
+    game.play("Bram", 60);
+    EXPECT_EQ(game.list().size(), 2u);
+    EXPECT_EQ(game.status(), std::string(GetParam().line));
+    game.play("Cor", 70);
+    EXPECT_EQ(game.list().size(), 3u);
+    EXPECT_THAT(game.status(), HasSubstr("Run not saved (2 runs wait): "));
+
+    mend();
+    if (GetParam().savedBetweenRuns) {
+        game.form.saveWaitingRuns();
+        EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Anna", "Bram", "Cor"}));
+    } else {
+        game.play("Dirk", 80);
+        EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Anna", "Bram", "Cor", "Dirk"}));
+    }
+    EXPECT_EQ(game.status(), "Saved 2 runs that waited");
+}
+
+const Trouble troubles[] = {
+    {"MovedAway",
+     [](const std::string& path) {
+         std::filesystem::rename(path, path + ".away");
+         return std::function<void()>([path] { std::filesystem::rename(path + ".away", path); });
+     },
+     "Error 35 Run not saved: the record file is gone", true},
+    {"MadeReadOnly",
+     [](const std::string& path) {
+         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+         return std::function<void()>([path] {
+             std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write);
+         });
+     },
+     "Error 4B Run not saved: the record is read-only", false},
+    {"LockedByAnotherProgram",
+     [](const std::string& path) {
+         auto holder = std::make_shared<LockHolder>(path);
+         EXPECT_TRUE(holder->holding());
+         return std::function<void()>([holder]() mutable { holder.reset(); });
+     },
+     "Error 46 Run not saved: another program holds the record locked", true},
+    {"DiskFull",
+     [](const std::string& path) {
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit before{};
+         ::getrlimit(RLIMIT_FSIZE, &before);
+         rlimit limit = before;
+         limit.rlim_cur = std::filesystem::file_size(path + "-wal");
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+         return std::function<void()>([before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+     },
+     "Error 3D Run not saved: the disk is full", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, TroubleTest, ::testing::ValuesIn(troubles),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(GameRecordTest, ARemovedRecordIsNeverMadeAgain) {
+    Game game(path, "hal-1");
+    std::filesystem::copy_file(path, folder.file("copy"));
+    game.play("Anna", 50);
+    std::filesystem::remove(path);
+    game.play("Bram", 60);
+    EXPECT_EQ(game.status(), "Error 35 Run not saved: the record file is gone");
+    game.form.saveWaitingRuns();
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // Put back from a copy made before: the run that waited goes in.
+    std::filesystem::copy_file(folder.file("copy"), path);
+    game.form.saveWaitingRuns();
+    EXPECT_EQ(namesInRecord(), std::vector<std::string>{"Bram"});
+    EXPECT_EQ(game.status(), "Saved 1 run that waited");
+}
+
+TEST_F(GameRecordTest, ARecordReadOnlyAtTheStartIsListedAndWrittenOnceAllowed) {
+    {
+        Game game(path, "hal-1");
+        game.play("Anna", 50);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const std::string bytes = fileBytes(path);
+    Game game(path, "hal-1");
+    EXPECT_EQ(game.list().size(), 1u);
+    game.play("Bram", 60);
+    EXPECT_EQ(game.status(), "Error 4B Run not saved: the record is read-only");
+    EXPECT_EQ(fileBytes(path), bytes);
+
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    game.form.saveWaitingRuns();
+    EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Anna", "Bram"}));
+}
+
+TEST_F(GameRecordTest, ASecondGameOnTheRecordIsRefused) {
+    Game first(path, "hal-1");
+    first.play("Anna", 50);
+    EXPECT_THAT(failureOf([&] { event::GameRecord second(path, "hal-2"); }),
+                HasSubstr(path + ": it is in use by the game at station hal-1 (process "));
+    first.play("Bram", 60);
+    EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Anna", "Bram"}));
+}
+
+} // namespace
+} // namespace stiromat::test
