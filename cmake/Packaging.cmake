@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: where the help, the sample courses, the desktop
-# entry, the icon and the licence go beside the two programs (whose own
-# install rules sit with them), and the Debian package that CPack builds.
-# Included once at the end of the top-level CMakeLists.txt, after every
-# target exists.
+# entry, the icon, the changelog and the licence go beside the programs
+# (whose own install rules and manual pages sit with them, through
+# stiromat_program()), and the Debian package that CPack builds. Included
+# once at the end of the top-level CMakeLists.txt, after every target
+# exists. tools/package.sh builds the package and holds it to lintian.
 
 set(_stiromat_data ${CMAKE_INSTALL_DATADIR}/stiromat)
 
@@ -22,6 +23,23 @@ install(FILES ${_stiromat_source}/icons/stiromat-256.png
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${_stiromat_source}/copyright
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stiromat)
 
+# The changelog, in Debian's format, compressed as Debian wants it; its
+# latest entry is the version being built.
+file(STRINGS ${_stiromat_source}/changelog _stiromat_latest LIMIT_COUNT 1)
+if(NOT _stiromat_latest MATCHES "^stiromat \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/changelog begins with \"${_stiromat_latest}\": "
+    "its latest entry must be version ${PROJECT_VERSION}")
+endif()
+set(_stiromat_changelog ${PROJECT_BINARY_DIR}/changelog)
+configure_file(${_stiromat_source}/changelog ${_stiromat_changelog} COPYONLY)
+add_custom_command(OUTPUT ${_stiromat_changelog}.gz
+  COMMAND ${STIROMAT_GZIP} -9 -n -f -k ${_stiromat_changelog}
+  DEPENDS ${_stiromat_changelog}
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(stiromat_changelog ALL DEPENDS ${_stiromat_changelog}.gz)
+install(FILES ${_stiromat_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stiromat)
+
 set(STIROMAT_PACKAGE_MAINTAINER "Stiromat-Orn developers <stiromat@example.org>" CACHE STRING
   "The maintainer named in the Debian package")
 set(CPACK_GENERATOR DEB)
@@ -30,8 +48,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "steer a motorised model over a timed course")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# As Debian wants them, whatever the umask of whoever builds the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STIROMAT_PACKAGE_MAINTAINER})
+# A game: its programs in /usr/games and their manual pages in section 6,
+# as Debian's policy has it for that section.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_PACKAGE_DESCRIPTION "Stiromat-Orn is a game for events: a player steers a model,
 built around a programmable brick, with a joystick over a course against the
