@@ -4,53 +4,33 @@
 # of this repository's HEAD until the game's window is on the screen, split
 # into the install, the build and the game's own start; then ./run.sh again
 # three times with nothing changed. ccache is kept out, as a fresh machine
-# has none. Packages already installed are not installed again: for the
-# install on a fresh machine, see --install.
+# has none.
 #
-#   tools/measure-first-start.sh            the clean clone, then unchanged starts
-#   tools/measure-first-start.sh --install  (as root) run.sh's packages alone,
-#       downloaded and installed into a new Debian 12 (minbase) chroot made
-#       with debootstrap: the install part on a machine that has none of them
+#   tools/measure-first-start.sh          on this machine: what is installed
+#                                         here is not installed again
+#   tools/measure-first-start.sh --fresh  (as root) on a fresh Debian 12: a new
+#       minbase system made with debootstrap, in which run.sh installs all it
+#       needs, downloads included, and builds; its window shows on this
+#       machine's display
 #
 # Needs xwininfo (Debian package x11-utils), and Xvfb when there is no
-# display; --install needs debootstrap and a network.
+# display; --fresh needs debootstrap and a network.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+fresh=false
+[ "${1:-}" = "--fresh" ] && fresh=true
 scratch=$(mktemp -d /var/tmp/stiromat-measure.XXXXXX)
 children=()
+mounts=()
 cleanup() {
     for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    if [ -d "$scratch/chroot/proc" ] && mountpoint -q "$scratch/chroot/proc"; then
-        umount "$scratch/chroot/proc"
-    fi
-    rm -rf "$scratch"
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}" || true; done
+    rm -rf --one-file-system "$scratch"
 }
 trap cleanup EXIT
 
 seconds() { awk "BEGIN { printf \"%.1f\", $1 }"; }
-
-if [ "${1:-}" = "--install" ]; then
-    source "$repo/tools/setup.sh"
-    command -v debootstrap >/dev/null || { echo "needs debootstrap"; exit 1; }
-    [ "$(id -u)" -eq 0 ] || { echo "--install needs root (debootstrap, chroot)"; exit 1; }
-    echo "Making a Debian 12 minbase chroot in $scratch/chroot …"
-    debootstrap --variant=minbase bookworm "$scratch/chroot" http://deb.debian.org/debian \
-        >"$scratch/debootstrap.log" 2>&1 || { cat "$scratch/debootstrap.log"; exit 1; }
-    mount -t proc proc "$scratch/chroot/proc"
-    chroot "$scratch/chroot" apt-get -qq update
-    echo "Installing run.sh's packages into it: ${STIROMAT_RUN_PACKAGES[*]}"
-    start=$EPOCHREALTIME
-    chroot "$scratch/chroot" env DEBIAN_FRONTEND=noninteractive apt-get install -y \
-        --no-install-recommends "${STIROMAT_RUN_PACKAGES[@]}" >"$scratch/install.log" 2>&1 ||
-        { cat "$scratch/install.log"; exit 1; }
-    total=$(seconds "$EPOCHREALTIME - $start")
-    sed -n 's/^Need to get \(.*\) of archives\.$/Downloaded: \1/p;
-            s/^After this operation, \(.*\) of additional disk space will be used\.$/Installed size: \1/p;
-            s/^\([0-9]* upgraded, [0-9]* newly installed\).*/\1/p' "$scratch/install.log"
-    echo "Download and install: $total s"
-    exit 0
-fi
 
 command -v xwininfo >/dev/null || { echo "needs xwininfo (Debian package x11-utils)"; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
@@ -65,12 +45,33 @@ fi
 unset TARN_PORT STIROMAT_COURSE
 export CCACHE_DISABLE=1
 
+if $fresh; then
+    [ "$(id -u)" -eq 0 ] || { echo "--fresh needs root (debootstrap, chroot)"; exit 1; }
+    command -v debootstrap >/dev/null || { echo "--fresh needs debootstrap"; exit 1; }
+    root=$scratch/root
+    echo "Making a fresh Debian 12 (minbase) in $root …"
+    debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian \
+        >"$scratch/debootstrap.log" 2>&1 || { cat "$scratch/debootstrap.log"; exit 1; }
+    mkdir -p "$root/tmp/.X11-unix"
+    for place in /proc /sys /dev /dev/pts /tmp/.X11-unix; do
+        mount --bind "$place" "$root$place"
+        mounts+=("$root$place")
+    done
+    git clone --quiet --no-hardlinks "$repo" "$root/clone"
+    run=(chroot "$root" /bin/bash -c 'cd /clone && exec ./run.sh')
+    where="a fresh Debian 12 minbase"
+else
+    git clone --quiet --no-hardlinks "$repo" "$scratch/clone"
+    run=(/bin/bash -c "cd '$scratch/clone' && exec ./run.sh")
+    where="this machine"
+fi
+
 # Starts ./run.sh in the clone, its output stamped with the time, and waits
 # for the game's window: sets started, window_after (seconds) and game.
 start_game() {
     local log=$1
     started=$EPOCHREALTIME
-    (cd "$scratch/clone" && exec ./run.sh) > >(while IFS= read -r line; do
+    "${run[@]}" > >(while IFS= read -r line; do
         printf '%s %s\n' "$EPOCHREALTIME" "$line"
     done >"$log") 2>&1 &
     game=$!
@@ -82,7 +83,7 @@ start_game() {
     window_after=$(seconds "$EPOCHREALTIME - $started")
 }
 
-# Ends the game and waits until its window is gone.
+# Ends the game and waits until it has gone.
 stop_game() {
     kill "$1"
     while kill -0 "$1" 2>/dev/null; do sleep 0.05; done
@@ -91,22 +92,25 @@ stop_game() {
 # The time stamp of the first line of the log that matches the pattern.
 stamp() { sed -n "/$2/{s/ .*//p;q}" "$1"; }
 
-git clone --quiet --no-hardlinks "$repo" "$scratch/clone"
-echo "Clean clone of $(git -C "$repo" rev-parse --short HEAD); load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+echo "Clean clone of $(git -C "$repo" rev-parse --short HEAD) on $where;" \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 start_game "$scratch/first.log"
 stop_game "$game"
 log=$scratch/first.log
 installed=$(stamp "$log" '^[0-9.]* Installed ')
 building=$(stamp "$log" 'Building the game')
 built=$(grep -E '^[0-9.]+ \[[0-9]+/[0-9]+\]' "$log" | tail -n 1 | cut -d' ' -f1)
-install_part=0
-[ -n "$installed" ] && install_part=$(seconds "$installed - $started")
-echo "First start, clean clone: window after $window_after s"
-echo "  install:          $install_part s$([ -n "$installed" ] || echo " (nothing was missing here; see --install)")"
+echo "First start: the window after $window_after s"
+if [ -n "$installed" ]; then
+    sed -n 's/^[0-9.]* \(Install.*\)/  run.sh: \1/p' "$log" | cut -c1-160
+    echo "  install:          $(seconds "$installed - $started") s"
+else
+    echo "  install:          0 s (nothing was missing; --fresh measures it on a fresh system)"
+fi
 echo "  configure, build: $(seconds "${built:-$building} - ${installed:-$started}") s"
-echo "  game's start:     $(seconds "$started + $window_after - ${built:-$building}") s"
-for run in 1 2 3; do
-    start_game "$scratch/again-$run.log"
+echo "  game's own start: $(seconds "$started + $window_after - ${built:-$building}") s"
+for again in 1 2 3; do
+    start_game "$scratch/again-$again.log"
     stop_game "$game"
-    echo "Start $run with nothing changed: window after $window_after s"
+    echo "Start $again with nothing changed: the window after $window_after s"
 done

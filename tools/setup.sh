@@ -16,14 +16,14 @@ STIROMAT_RUN_PACKAGES=(
 )
 
 # Besides: the tests and benchmarks, the firmware and its upload, fuzzing
-# with clang, the package and its checks, and the virtual displays and fonts
-# the window tests draw on (and xwininfo, which tools/measure-first-start.sh
-# watches for the window with).
+# with clang, the package and its checks, the virtual displays and fonts the
+# window tests draw on, and what tools/measure-first-start.sh needs (a fresh
+# system to measure in, xwininfo to see the window).
 STIROMAT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-avr avr-libc arduino-core-avr avrdude
   clang clang-format libclang-rt-14-dev
-  desktop-file-utils dpkg-dev lintian
+  desktop-file-utils dpkg-dev lintian debootstrap
   xvfb xauth x11-utils libx11-dev libxtst-dev fonts-dejavu-core
 )
 
