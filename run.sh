@@ -23,5 +23,8 @@ if [ ! -f build/default/build.ninja ]; then
   fi
   rm -f "$log"
 fi
-cmake --build --preset default --target stiromat brick-sim
+# ninja itself, without cmake in front: with nothing changed the game
+# starts a tenth of a second sooner. It sets the build up again by itself
+# when a CMakeLists.txt changes.
+ninja -C build/default stiromat brick-sim
 exec build/default/src/app/stiromat "$@"

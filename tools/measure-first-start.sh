@@ -25,8 +25,17 @@ mounts=()
 cleanup() {
     for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
-    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do umount "${mounts[i]}" || true; done
-    rm -rf --one-file-system "$scratch"
+    local held=false
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount "${mounts[i]}" || held=true
+    done
+    # A folder still bound into the fresh system is this machine's own:
+    # nothing is removed then.
+    if $held || grep -qF " $scratch/" /proc/mounts; then
+        echo "left $scratch behind: something is still mounted in it"
+    else
+        rm -rf --one-file-system "$scratch"
+    fi
 }
 trap cleanup EXIT
 
@@ -92,8 +101,8 @@ stop_game() {
 # The time stamp of the first line of the log that matches the pattern.
 stamp() { sed -n "/$2/{s/ .*//p;q}" "$1"; }
 
-echo "Clean clone of $(git -C "$repo" rev-parse --short HEAD) on $where;" \
-    "load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+load() { echo "load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"; }
+echo "Clean clone of $(git -C "$repo" rev-parse --short HEAD) on $where; $(load)"
 start_game "$scratch/first.log"
 stop_game "$game"
 log=$scratch/first.log
@@ -114,3 +123,4 @@ for again in 1 2 3; do
     stop_game "$game"
     echo "Start $again with nothing changed: the window after $window_after s"
 done
+echo "At the end: $(load)"

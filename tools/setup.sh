@@ -31,16 +31,22 @@ STIROMAT_TEST_PACKAGES=(
 # what it installs and in one more how long it took; apt's and dpkg's own
 # output is shown only when the install fails.
 stiromat_install_missing() {
-  local missing=() package
-  # One look at every package at once, so that a start with everything in
-  # place takes no time.
-  local installed
+  # Once every package was found, nothing is looked up again until dpkg's
+  # database changes: a start with everything in place takes no time.
+  local stamp
+  stamp=build/.installed-$(md5sum <<<"$*" | cut -c1-16)
+  [ "$stamp" -nt /var/lib/dpkg/status ] && return 0
+
+  local missing=() package installed
   installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
     sed -n 's/ install ok installed$//p')
   for package in "$@"; do
     grep -qxF "$package" <<<"$installed" || missing+=("$package")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ ${#missing[@]} -eq 0 ]; then
+    mkdir -p build && touch "$stamp"
+    return 0
+  fi
 
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
@@ -63,6 +69,7 @@ stiromat_install_missing() {
   count=$(sed -n 's/^[0-9]* upgraded, \([0-9]*\) newly installed.*/\1/p' "$log" | tail -n 1)
   rm -f "$log"
   echo "Installed ${count:-${#missing[@]}} packages in $((SECONDS - start)) s."
+  mkdir -p build && touch "$stamp"
 }
 
 # The tests fetch the stock Firmata image with npm; one that came from
