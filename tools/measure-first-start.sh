@@ -86,7 +86,12 @@ start_game() {
     game=$!
     children+=("$game")
     until xwininfo -name "Stiromat-Orn" 2>/dev/null | grep -q IsViewable; do
-        kill -0 "$game" 2>/dev/null || { cat "$log"; echo "run.sh ended without a window"; exit 1; }
+        if ! kill -0 "$game" 2>/dev/null; then
+            sleep 1 # for the last lines to reach the log
+            cat "$log"
+            echo "run.sh ended without a window"
+            exit 1
+        fi
         sleep 0.02
     done
     window_after=$(seconds "$EPOCHREALTIME - $started")

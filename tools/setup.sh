@@ -38,8 +38,9 @@ stiromat_install_missing() {
   [ "$stamp" -nt /var/lib/dpkg/status ] && return 0
 
   local missing=() package installed
+  # dpkg-query fails when one of them is unknown to dpkg.
   installed=$(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null |
-    sed -n 's/ install ok installed$//p')
+    sed -n 's/ install ok installed$//p' || true)
   for package in "$@"; do
     grep -qxF "$package" <<<"$installed" || missing+=("$package")
   done
