@@ -62,8 +62,9 @@ clock, and earns a place in the high-score list. It drives a built-in
 simulator with its own course window, brick-sim over TCP or a
 pseudo-terminal, or a real brick on a serial line.")
 # dpkg-shlibdeps finds the libraries the programs link; Qt's platform
-# plugins are loaded at run time and it cannot see them, nor the font whose
-# widths the window's captions are measured for.
+# plugins and SDL, which reads the joystick, are loaded at run time and it
+# cannot see them, nor the font whose widths the window's captions are
+# measured for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libsdl2-2.0-0, fonts-liberation")
 include(CPack)
