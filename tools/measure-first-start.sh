@@ -46,7 +46,9 @@ if [ -z "${DISPLAY:-}" ]; then
     for number in $(seq 150 250); do
         [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
     done
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the server stays as it is when the game, its last client,
+    # goes between two starts.
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     children+=($!)
     export DISPLAY=":$number"
     for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
