@@ -25,20 +25,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${_stiromat_source}/copyright
 
 # The changelog, in Debian's format, compressed as Debian wants it; its
 # latest entry is the version being built.
-file(STRINGS ${_stiromat_source}/changelog _stiromat_latest LIMIT_COUNT 1)
-if(NOT _stiromat_latest MATCHES "^stiromat \\(${PROJECT_VERSION}\\) ")
-  message(FATAL_ERROR "data/changelog begins with \"${_stiromat_latest}\": "
-    "its latest entry must be version ${PROJECT_VERSION}")
+if(NOT WIN32)
+  file(STRINGS ${_stiromat_source}/changelog _stiromat_latest LIMIT_COUNT 1)
+  if(NOT _stiromat_latest MATCHES "^stiromat \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "data/changelog begins with \"${_stiromat_latest}\": "
+      "its latest entry must be version ${PROJECT_VERSION}")
+  endif()
+  set(_stiromat_changelog ${PROJECT_BINARY_DIR}/changelog)
+  configure_file(${_stiromat_source}/changelog ${_stiromat_changelog} COPYONLY)
+  add_custom_command(OUTPUT ${_stiromat_changelog}.gz
+    COMMAND ${STIROMAT_GZIP} -9 -n -f -k ${_stiromat_changelog}
+    DEPENDS ${_stiromat_changelog}
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+  add_custom_target(stiromat_changelog ALL DEPENDS ${_stiromat_changelog}.gz)
+  install(FILES ${_stiromat_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stiromat)
 endif()
-set(_stiromat_changelog ${PROJECT_BINARY_DIR}/changelog)
-configure_file(${_stiromat_source}/changelog ${_stiromat_changelog} COPYONLY)
-add_custom_command(OUTPUT ${_stiromat_changelog}.gz
-  COMMAND ${STIROMAT_GZIP} -9 -n -f -k ${_stiromat_changelog}
-  DEPENDS ${_stiromat_changelog}
-  COMMENT "Compressing the changelog"
-  VERBATIM)
-add_custom_target(stiromat_changelog ALL DEPENDS ${_stiromat_changelog}.gz)
-install(FILES ${_stiromat_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stiromat)
 
 set(STIROMAT_PACKAGE_MAINTAINER "Stiromat-Orn developers <stiromat@example.org>" CACHE STRING
   "The maintainer named in the Debian package")

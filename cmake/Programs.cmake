@@ -7,7 +7,11 @@
 # environment variable that --help lists. A new program calls it once, in
 # its own CMakeLists.txt, instead of install(TARGETS).
 
-find_program(STIROMAT_GZIP gzip REQUIRED)
+# Manual pages and the compressed changelog are for Unix systems; Windows
+# builds install the programs alone.
+if(NOT WIN32)
+  find_program(STIROMAT_GZIP gzip REQUIRED)
+endif()
 
 function(stiromat_program target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "MANUAL" "")
@@ -15,6 +19,11 @@ function(stiromat_program target)
     message(FATAL_ERROR "stiromat_program(${target}): MANUAL must name a PAGE.N.in")
   endif()
   set(section ${CMAKE_MATCH_1})
+  set_property(GLOBAL APPEND PROPERTY STIROMAT_PROGRAMS "${target}")
+  install(TARGETS ${target} DESTINATION ${STIROMAT_PROGRAM_DIR})
+  if(WIN32)
+    return()
+  endif()
   get_filename_component(page_name ${ARG_MANUAL} NAME_WLE)
   set(page ${PROJECT_BINARY_DIR}/man/${page_name})
   configure_file(${ARG_MANUAL} ${page} @ONLY)
@@ -27,8 +36,6 @@ function(stiromat_program target)
   add_custom_target(${target}_manual DEPENDS ${page}.gz)
   add_dependencies(${target} ${target}_manual)
 
-  install(TARGETS ${target} DESTINATION ${STIROMAT_PROGRAM_DIR})
   install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
-  set_property(GLOBAL APPEND PROPERTY STIROMAT_PROGRAMS "${target}")
   set_property(TARGET ${target} PROPERTY STIROMAT_MANUAL_PAGE ${page})
 endfunction()
