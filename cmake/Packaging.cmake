@@ -40,6 +40,12 @@ if(NOT WIN32)
     VERBATIM)
   add_custom_target(stiromat_changelog ALL DEPENDS ${_stiromat_changelog}.gz)
   install(FILES ${_stiromat_changelog}.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/stiromat)
+  # Whatever builds a program (run.sh builds no more) leaves a tree that
+  # installs.
+  get_property(_stiromat_programs GLOBAL PROPERTY STIROMAT_PROGRAMS)
+  foreach(program IN LISTS _stiromat_programs)
+    add_dependencies(${program} stiromat_changelog)
+  endforeach()
 endif()
 
 set(STIROMAT_PACKAGE_MAINTAINER "Stiromat-Orn developers <stiromat@example.org>" CACHE STRING
