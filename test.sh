@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the layers and the formatting, builds,
 # and runs every test: the default build, then the same tests under the
-# address and undefined-behaviour sanitizers, then the parsers under
-# libFuzzer for a bounded time.
+# address and undefined-behaviour sanitizers; builds the Debian package and
+# holds it to lintian; then runs the parsers under libFuzzer for a bounded
+# time.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-stiromat_install_missing
+stiromat_install_test_packages
 
 echo "== lint"
 tools/lint.sh
@@ -17,6 +18,9 @@ for preset in default sanitizers; do
   stiromat_build "$preset"
   ctest --preset "$preset"
 done
+
+echo "== package"
+tools/package.sh build/default
 
 echo "== fuzz"
 stiromat_build fuzz

@@ -83,6 +83,8 @@ function(stiromat_check_layers)
       stiromat_peer stiromat_event)
     _stiromat_forbid_links(${library} Qt6::Core SDL2::SDL2)
   endforeach()
+  # A program reads its command line before anything needs a display.
+  _stiromat_forbid_links(stiromat_cli Qt6::Gui Qt6::Widgets SDL2::SDL2)
   _stiromat_forbid_links(brick-sim SDL2::SDL2 ${rules} stiromat_window stiromat_platform
     stiromat_link stiromat_app)
   _stiromat_forbid_links(stiromat_course_window SDL2::SDL2 ${rules} ${shell} stiromat_peer)

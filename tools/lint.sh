@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 # colon the Qt it may use (none, core or any). base is open to all.
 LAYERS="
 base:          : none
+cli:           : core
 protocol:      : none
 firmata:       protocol : none
 sim:           protocol : none
@@ -25,7 +26,7 @@ platform:      : any
 link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
-brick-sim:     peer board course-window sim protocol : any
+brick-sim:     peer board course-window sim protocol cli : any
 scoreboard:    event : any
 app:           * : any
 "

@@ -1,24 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EventOptions.h"
 
-#include <optional>
-
 namespace stiromat {
 
 namespace {
-
-// The value of "--name VALUE" or "--name=VALUE", the last one given; an
-// option without its value gives an empty text.
-std::optional<QString> optionValue(const QStringList& arguments, const QString& name) {
-    std::optional<QString> value;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == name)
-            value = i + 1 < arguments.size() ? arguments[++i] : QString();
-        else if (arguments[i].startsWith(name + "="))
-            value = arguments[i].mid(name.size() + 1);
-    }
-    return value;
-}
 
 // A station's name goes into the record and, between stations, into
 // message topics, where "/", "+" and "#" mean something.
@@ -31,10 +16,10 @@ bool fitsAStation(const QString& name) {
 
 } // namespace
 
-EventOptions eventOptions(const QStringList& arguments, const QProcessEnvironment& environment,
-                          const QString& hostName) {
+EventOptions eventOptions(const std::optional<QString>& event,
+                          const std::optional<QString>& station,
+                          const QProcessEnvironment& environment, const QString& hostName) {
     EventOptions options;
-    const std::optional<QString> event = optionValue(arguments, "--event");
     if (event && event->isEmpty()) {
         options.problem = "--event needs the name of the event record's file";
         return options;
@@ -43,14 +28,14 @@ EventOptions eventOptions(const QStringList& arguments, const QProcessEnvironmen
     if (path.isEmpty())
         return options;
 
-    const QString station = optionValue(arguments, "--station").value_or(hostName);
-    if (!fitsAStation(station)) {
+    const QString name = station.value_or(hostName);
+    if (!fitsAStation(name)) {
         options.problem = "--station needs a name without \"/\", \"+\", \"#\" or control "
                           "characters";
         return options;
     }
     options.recordPath = path.toStdString();
-    options.station = station.toStdString();
+    options.station = name.toStdString();
     return options;
 }
 

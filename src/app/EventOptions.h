@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QProcessEnvironment>
-#include <QStringList>
+#include <QString>
+
+#include <optional>
 
 #include <string>
 
@@ -10,8 +12,9 @@ namespace stiromat {
 
 // Whether the organiser keeps a record of the event, where, and under
 // which station name: "--event PATH" (or STIROMAT_EVENT=PATH) and
-// "--station NAME", the host's name by default. A wrong option is a
-// problem said before anything starts. Opening the record is not its job.
+// "--station NAME", the host's name by default, as the command line gave
+// them. A value that cannot be used is a problem said before anything
+// starts. Reading the command line and opening the record are not its job.
 struct EventOptions {
     // Empty when no record is kept.
     std::string recordPath;
@@ -19,7 +22,8 @@ struct EventOptions {
     std::string problem;
 };
 
-EventOptions eventOptions(const QStringList& arguments, const QProcessEnvironment& environment,
-                          const QString& hostName);
+EventOptions eventOptions(const std::optional<QString>& event,
+                          const std::optional<QString>& station,
+                          const QProcessEnvironment& environment, const QString& hostName);
 
 } // namespace stiromat

@@ -8,7 +8,6 @@
 #include "form/Form.h"
 
 #include <QMessageBox>
-#include <QSysInfo>
 
 #include <csignal>
 #include <cstdio>
@@ -30,12 +29,7 @@ EventRecordHost::EventRecordHost() {
 
 EventRecordHost::~EventRecordHost() = default;
 
-bool EventRecordHost::open(const QStringList& arguments, const QProcessEnvironment& environment) {
-    const EventOptions options = eventOptions(arguments, environment, QSysInfo::machineHostName());
-    if (!options.problem.empty()) {
-        refuse(options.problem);
-        return false;
-    }
+bool EventRecordHost::open(const EventOptions& options) {
     if (options.recordPath.empty())
         return true;
 #ifndef _WIN32

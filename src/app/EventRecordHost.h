@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/EventOptions.h"
 #include "base/EventRecordInterface.h"
 
-#include <QProcessEnvironment>
-#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -23,9 +22,9 @@ public:
     EventRecordHost();
     ~EventRecordHost();
 
-    // False when an option is wrong or the record cannot be used; the
-    // message has been shown and the program should end.
-    bool open(const QStringList& arguments, const QProcessEnvironment& environment);
+    // False when the record cannot be used; the message has been shown and
+    // the program should end.
+    bool open(const EventOptions& options);
 
     // The record, or the one that keeps nothing.
     EventRecordInterface& record();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CourseWindowHost.h"
 #include "app/EventRecordHost.h"
+#include "app/GameOptions.h"
 #ifndef _WIN32
 #include "app/QuitOnSignal.h"
 #endif
@@ -8,6 +9,7 @@
 #include "app/StickWindowHost.h"
 #include "base/Failure.h"
 #include "base/Texts.h"
+#include "cli/Display.h"
 #include "course-window/CourseFile.h"
 #include "form/Form.h"
 #include "link/BrickLibraryFactory.h"
@@ -24,23 +26,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcessEnvironment>
+#include <QSysInfo>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// The course the "sim" port drives, "--course FILE" on the command line
-// naming it; a course that cannot be used is said. The files are only read.
-stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
-    QString path;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == "--course" && i + 1 < arguments.size())
-            path = arguments[++i];
-        else if (arguments[i].startsWith("--course="))
-            path = arguments[i].mid(9);
-    }
-    stiromat::sim::CourseChoice choice = stiromat::sim::chooseCourse(path.toStdString());
+// The course the "sim" port drives, as the command line or the environment
+// named it; a course that cannot be used is said. The files are only read.
+stiromat::sim::CourseChoice simulatorCourse(const std::string& path) {
+    stiromat::sim::CourseChoice choice = stiromat::sim::chooseCourse(path);
     if (!choice.problem.empty())
         std::fprintf(stderr, "stiromat: %s\n", choice.problem.c_str());
     return choice;
@@ -49,6 +45,19 @@ stiromat::sim::CourseChoice chooseCourse(const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const stiromat::GameOptions options =
+        stiromat::GameOptions::read(stiromat::cli::argumentsOf(argc, argv),
+                                    QProcessEnvironment::systemEnvironment(),
+                                    QSysInfo::machineHostName());
+    if (options.exit)
+        return stiromat::cli::finish(*options.exit);
+    if (!stiromat::cli::displayAvailable(options.qtArguments)) {
+        std::fputs("stiromat: no display to show the game on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set)\n",
+                   stderr);
+        return 1;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(stiromat::Texts::BoxTitle);
 #ifndef _WIN32
@@ -56,7 +65,7 @@ int main(int argc, char* argv[]) {
 #endif
 
     stiromat::EventRecordHost event;
-    if (!event.open(QApplication::arguments(), QProcessEnvironment::systemEnvironment()))
+    if (!event.open(options.event))
         return 1;
 
     stiromat::QtMessageBox messageBox;
@@ -68,7 +77,7 @@ int main(int argc, char* argv[]) {
     stiromat::SdlJoystick hardware;
 #endif
 
-    stiromat::CourseWindowHost courseHost([] { return chooseCourse(QApplication::arguments()); },
+    stiromat::CourseWindowHost courseHost([&options] { return simulatorCourse(options.course); },
                                           [](int) { QApplication::beep(); });
     stiromat::StickWindowHost stickHost;
     // The "sim" port's course window carries the on-screen stick; every

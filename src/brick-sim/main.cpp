@@ -8,7 +8,10 @@
 #include "board/FirmwareImage.h"
 #include "board/PacedBoard.h"
 #include "brick-sim/BoardBridge.h"
+#include "brick-sim/BrickSimOptions.h"
 #include "brick-sim/WindowedLoop.h"
+#include "cli/CommandLine.h"
+#include "cli/Display.h"
 #include "course-window/CourseFile.h"
 #include "peer/Endpoints.h"
 #include "peer/HeadlessLoop.h"
@@ -21,7 +24,6 @@
 #include <QApplication>
 
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -31,79 +33,7 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: brick-sim [--listen [HOST:]PORT | --pty] [--board FILE.hex] [--course PATH]\n"
-    "                 [--headless] [--verbose]\n"
-    "  --listen    serve over TCP (default 127.0.0.1:5055; PORT alone means loopback)\n"
-    "  --pty       serve over a new pseudo-terminal and print its device path\n"
-    "  --board     run the Uno firmware image FILE.hex (Intel HEX) on an emulated\n"
-    "              ATmega328P whose pins drive the model; each client resets it\n"
-    "  --course    drive the course drawn in PATH.png and PATH.txt (default: the\n"
-    "              variable STIROMAT_COURSE, else the built-in course)\n"
-    "  --headless  show no course window and need no display\n"
-    "  --verbose   log each request to standard error; with --board, each line\n"
-    "              either way and each change of an output, with the emulated time\n";
-
-struct Options {
-    stiromat::sim::ListenAddress listen{"127.0.0.1", 5055};
-    bool listenGiven = false;
-    std::string course;
-    std::optional<std::string> board;
-    bool pty = false;
-    bool headless = false;
-    bool verbose = false;
-    bool help = false;
-};
-
-// Reads the arguments; the problem with them, or an empty text when they
-// are fine.
-std::string parse(int argc, char* argv[], Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        // "--name VALUE" and "--name=VALUE" alike; nothing when the
-        // argument is not that option.
-        const auto value = [&](const std::string& name) -> std::optional<std::string> {
-            if (argument.starts_with(name + "="))
-                return argument.substr(name.size() + 1);
-            if (argument == name && i + 1 < argc)
-                return std::string(argv[++i]);
-            return std::nullopt;
-        };
-        if (const auto address = value("--listen")) {
-            options.listen = stiromat::sim::parseListenAddress(*address);
-            options.listenGiven = true;
-        } else if (const auto path = value("--course")) {
-            options.course = *path;
-        } else if (const auto image = value("--board")) {
-            options.board = *image;
-        } else if (argument == "--pty") {
-            options.pty = true;
-        } else if (argument == "--headless") {
-            options.headless = true;
-        } else if (argument == "--verbose") {
-            options.verbose = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--listen" || argument == "--course" || argument == "--board") {
-            return argument + " needs a value";
-        } else {
-            return "unknown argument \"" + argument + "\"";
-        }
-    }
-    if (options.pty && options.listenGiven)
-        return "--pty and --listen cannot be used together";
-    if (options.board && options.board->empty())
-        return "--board needs a firmware image";
-    return {};
-}
-
-// Without a display Qt would abort with little to go on.
-bool displayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value)
-            return true;
-    return false;
-}
+using Options = stiromat::sim::BrickSimOptions;
 
 std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
                                                     stiromat::sim::StreamPeer& server) {
@@ -155,21 +85,9 @@ int serveBoard(const Options& options, stiromat::board::FirmwareImage image,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    Options options;
-    std::string problem;
-    try {
-        problem = parse(argc, argv, options);
-    } catch (const std::invalid_argument& bad) {
-        problem = bad.what();
-    }
-    if (!problem.empty()) {
-        std::cerr << "brick-sim: " << problem << "\n" << Usage;
-        return 2;
-    }
-    if (options.help) {
-        std::cout << Usage;
-        return 0;
-    }
+    const Options options = Options::read(stiromat::cli::argumentsOf(argc, argv));
+    if (options.exit)
+        return stiromat::cli::finish(*options.exit);
     // An image that cannot be run is as wrong as a wrong argument.
     std::optional<stiromat::board::FirmwareImage> image;
     if (options.board) {
@@ -180,7 +98,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    if (!options.headless && !displayAvailable()) {
+    if (!options.headless && !stiromat::cli::displayAvailable()) {
         std::cerr << "brick-sim: no display for the course window; start it with --headless "
                      "to serve without one\n";
         return 1;

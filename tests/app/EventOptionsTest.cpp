@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace stiromat {
 namespace {
 
 struct OptionsCase {
     const char* name;
-    QStringList arguments;
-    QString environment; // STIROMAT_EVENT, when set
+    std::optional<QString> event;   // --event, when given
+    std::optional<QString> station; // --station, when given
+    QString environment;            // STIROMAT_EVENT, when set
     std::string recordPath;
-    std::string station;
+    std::string station_;
     std::string problem;
 };
 
@@ -25,10 +29,9 @@ TEST_P(EventOptionsTest, GivesTheRecordAndStationOrTheProblem) {
     QProcessEnvironment environment;
     if (!c.environment.isNull())
         environment.insert("STIROMAT_EVENT", c.environment);
-    const EventOptions options =
-        eventOptions(QStringList{"stiromat"} + c.arguments, environment, "pc-hal");
+    const EventOptions options = eventOptions(c.event, c.station, environment, "pc-hal");
     EXPECT_EQ(options.recordPath, c.recordPath);
-    EXPECT_EQ(options.station, c.station);
+    EXPECT_EQ(options.station, c.station_);
     EXPECT_EQ(options.problem, c.problem);
 }
 
@@ -39,31 +42,23 @@ const std::string BadStation =
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventOptionsTest,
     ::testing::Values(
-        OptionsCase{"NoRecord", {"--course", "x"}, {}, "", "", ""},
-        OptionsCase{"StationAloneKeepsNoRecord", {"--station", "hal-2"}, {}, "", "", ""},
+        OptionsCase{"NoRecord", {}, {}, {}, "", "", ""},
+        OptionsCase{"StationAloneKeepsNoRecord", {}, "hal-2", {}, "", "", ""},
         OptionsCase{
-            "FromTheEnvironment", {}, "/data/fair.stiromat", "/data/fair.stiromat", "pc-hal", ""},
-        OptionsCase{"EmptyEnvironment", {}, "", "", "", ""},
+            "FromTheEnvironment", {}, {}, "/data/fair.stiromat", "/data/fair.stiromat", "pc-hal", ""},
+        OptionsCase{"EmptyEnvironment", {}, {}, "", "", "", ""},
         OptionsCase{"CommandLineBeforeEnvironment",
-                    {"--event", "day 2.stiromat", "--station", "Hal 2"},
+                    "day 2.stiromat",
+                    "Hal 2",
                     "/data/fair.stiromat",
                     "day 2.stiromat",
                     "Hal 2",
                     ""},
-        OptionsCase{"WithEquals",
-                    {"--event=a=b.stiromat", "--station=zaal"},
-                    {},
-                    "a=b.stiromat",
-                    "zaal",
-                    ""},
-        OptionsCase{"EventWithoutFile", {"--event"}, "/data/fair.stiromat", "", "", NeedsAFile},
-        OptionsCase{"EventEmpty", {"--event="}, {}, "", "", NeedsAFile},
-        OptionsCase{
-            "StationWithSlash", {"--event", "e", "--station", "hal/1"}, {}, "", "", BadStation},
-        OptionsCase{
-            "StationWithWildcard", {"--event", "e", "--station=hal+"}, {}, "", "", BadStation},
-        OptionsCase{"StationBlank", {"--event", "e", "--station", "  "}, {}, "", "", BadStation},
-        OptionsCase{"StationWithoutName", {"--event", "e", "--station"}, {}, "", "", BadStation}),
+        OptionsCase{"EventEmpty", "", {}, "/data/fair.stiromat", "", "", NeedsAFile},
+        OptionsCase{"StationWithSlash", "e", "hal/1", {}, "", "", BadStation},
+        OptionsCase{"StationWithWildcard", "e", "hal+", {}, "", "", BadStation},
+        OptionsCase{"StationBlank", "e", "  ", {}, "", "", BadStation},
+        OptionsCase{"StationEmpty", "e", "", {}, "", "", BadStation}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -227,15 +227,15 @@ TEST_P(BrickSimArguments, AreRefusedWithTheUsage) {
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by a signal";
     EXPECT_EQ(WEXITSTATUS(*status), 2);
     EXPECT_NE(errors.find(GetParam().problem), std::string::npos) << errors;
-    EXPECT_NE(errors.find("usage: brick-sim"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("\nUsage: brick-sim "), std::string::npos) << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, BrickSimArguments,
-    testing::Values(BadArguments{{"--frobnicate"}, "unknown argument \"--frobnicate\""},
-                    BadArguments{{"--headless", "--listen"}, "--listen needs a value"},
-                    BadArguments{{"--course"}, "--course needs a value"},
-                    BadArguments{{"--pty", "--board"}, "--board needs a value"},
+    testing::Values(BadArguments{{"--frobnicate"}, "brick-sim: Unknown option 'frobnicate'."},
+                    BadArguments{{"--headless", "--listen"}, "Missing value after '--listen'."},
+                    BadArguments{{"--course"}, "Missing value after '--course'."},
+                    BadArguments{{"--pty", "--board"}, "Missing value after '--board'."},
                     BadArguments{{"--board="}, "--board needs a firmware image"},
                     BadArguments{{"--listen", "70000"}, "not a number from 0 to 65535"},
                     BadArguments{{"--listen", "127.0.0.1:65536"}, "not a number from 0 to 65535"},

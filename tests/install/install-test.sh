@@ -59,16 +59,19 @@ install)
     ;;
 layout)
     staging=$1 built_sim=$2
-    expected="bin/brick-sim
-bin/stiromat
-bin/stiromat-scoreboard
+    expected="games/brick-sim
+games/stiromat
+games/stiromat-scoreboard
 share/applications/stiromat-scoreboard.desktop
 share/applications/stiromat.desktop
 share/doc/stiromat/LICENSE
+share/doc/stiromat/changelog.gz
 share/doc/stiromat/copyright
 share/icons/hicolor/256x256/apps/stiromat.png
 share/icons/hicolor/scalable/apps/stiromat.svg
-share/man/man1/stiromat-scoreboard.1.gz
+share/man/man6/brick-sim.6.gz
+share/man/man6/stiromat-scoreboard.6.gz
+share/man/man6/stiromat.6.gz
 share/stiromat/courses/README.md
 share/stiromat/courses/golven.png
 share/stiromat/courses/golven.txt
@@ -80,26 +83,34 @@ share/stiromat/help/tarn.html"
     while read -r file; do
         grep -qxF "$file" <<<"$expected" || fault "$file is installed, but has no place in the layout"
     done <<<"$installed"
-    for program in bin/stiromat bin/brick-sim bin/stiromat-scoreboard; do
+    for program in games/stiromat games/brick-sim games/stiromat-scoreboard; do
         [ -x "$staging/$program" ] || fault "$program is not executable"
+    done
+    # Every program has its manual page, which man reads without a warning.
+    for program in "$staging"/games/*; do
+        page=$staging/share/man/man6/$(basename "$program").6.gz
+        if [ ! -f "$page" ]; then
+            fault "$(basename "$program") has no manual page"
+        elif warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) &&
+            [ -n "$warnings" ]; then
+            fault "man warns about $(basename "$page"): $warnings"
+        fi
     done
 
     for entry in "$staging"/share/applications/*.desktop; do
         exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
         icon_name=$(sed -n 's/^Icon=//p' "$entry")
-        [ -x "$staging/bin/$exec_name" ] ||
+        [ -x "$staging/games/$exec_name" ] ||
             fault "$(basename "$entry") starts '$exec_name', which is not installed"
         compgen -G "$staging/share/icons/hicolor/*/apps/$icon_name.*" >/dev/null ||
             fault "$(basename "$entry")'s icon '$icon_name' is not installed"
     done
-    gzip -t "$staging/share/man/man1/stiromat-scoreboard.1.gz" ||
-        fault "the scoreboard's manual page is not a whole gzip file"
 
     # A course that lies only in the staging folder can be found only from
     # the program's own folder: this holds for a moved installation.
     cp "$staging/share/stiromat/courses/golven.png" "$staging/share/stiromat/courses/staged.png"
     cp "$staging/share/stiromat/courses/golven.txt" "$staging/share/stiromat/courses/staged.txt"
-    finds_course "$staging/bin/brick-sim" staged ||
+    finds_course "$staging/games/brick-sim" staged ||
         fault "the installed brick-sim does not find the course 'staged' beside it"
     rm "$staging/share/stiromat/courses/staged".*
     finds_course "$built_sim" golven ||

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/GameOptions.h"
+
+#include "cli/QtArguments.h"
+
+#include <optional>
+
+namespace stiromat {
+
+GameOptions GameOptions::read(const QStringList& arguments,
+                              const QProcessEnvironment& environment, const QString& hostName) {
+    cli::CommandLine line(
+        QStringLiteral("stiromat"),
+        QStringLiteral("Stiromat-Orn: a player types a name and address, presses Start and "
+                       "steers a motorised model with a joystick over a timed course. The "
+                       "model is a brick on the port that TARN_PORT names, or the built-in "
+                       "simulator with its course window."));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("course"),
+        QStringLiteral("The course the built-in simulator drives: the one drawn in PATH.png "
+                       "and PATH.txt, or a sample course by its name."),
+        QStringLiteral("PATH")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("event"),
+        QStringLiteral("Keep every finished run, with the name and address typed, in the event "
+                       "record PATH (an SQLite file, made when missing, readable by you only)."),
+        QStringLiteral("PATH")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("station"),
+        QStringLiteral("This computer's name in the event record (default: the host name)."),
+        QStringLiteral("NAME")));
+    line.addVariable(QStringLiteral("TARN_PORT"),
+                     QStringLiteral("The brick's port: sim (the default), tcp:HOST:PORT, "
+                                    "serial:DEVICE[@BAUD] or firmata:DEVICE[@BAUD]."));
+    line.addVariable(QStringLiteral("STIROMAT_COURSE"),
+                     QStringLiteral("The course when --course is not given."));
+    line.addVariable(QStringLiteral("STIROMAT_EVENT"),
+                     QStringLiteral("The event record when --event is not given."));
+    line.addNote(QStringLiteral("Qt's own options, such as -platform NAME, -display DISPLAY "
+                                "and -style STYLE, are handed on to Qt."));
+
+    const cli::SplitArguments split = cli::splitQtArguments(arguments);
+    GameOptions options;
+    options.qtArguments = split.qt;
+    options.exit = line.parse(split.program);
+    if (options.exit)
+        return options;
+    options.course = line.value(QStringLiteral("course")).toStdString();
+    const auto given = [&line](const QString& name) -> std::optional<QString> {
+        if (!line.isSet(name))
+            return std::nullopt;
+        return line.value(name);
+    };
+    options.event = eventOptions(given(QStringLiteral("event")), given(QStringLiteral("station")),
+                                 environment, hostName);
+    if (!options.event.problem.empty())
+        options.exit = line.mistake(QString::fromStdString(options.event.problem));
+    return options;
+}
+
+} // namespace stiromat
