@@ -27,7 +27,7 @@ link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
 brick-sim:     peer board course-window sim protocol cli : any
-scoreboard:    event : any
+scoreboard:    event cli : any
 app:           * : any
 "
 

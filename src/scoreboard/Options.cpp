@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/Options.h"
 
-#include <QCommandLineParser>
 
 #include <stdexcept>
 
@@ -22,11 +21,11 @@ std::optional<int> wholeNumber(const QString& text, int least, int most) {
 }
 
 // What is wrong with options that read well one by one but not together.
-QString clash(const Options& options, const QCommandLineParser& parser) {
+QString clash(const Options& options, const cli::CommandLine& line) {
     const QString batch = options.exportCsv.isEmpty() ? "--erase-addresses" : "--export-csv";
     if (options.batch()) {
         for (const char* name : {"http", "fullscreen", "screen", "top", "headless"})
-            if (parser.isSet(QString::fromLatin1(name)))
+            if (line.isSet(QString::fromLatin1(name)))
                 return batch + " shows no board; leave out --" + name;
         if (options.event.isEmpty())
             return batch + " needs the event record: --event PATH";
@@ -35,7 +34,7 @@ QString clash(const Options& options, const QCommandLineParser& parser) {
         if (!options.http)
             return "--headless shows no window, so it needs --http to serve the page";
         for (const char* name : {"fullscreen", "screen"})
-            if (parser.isSet(QString::fromLatin1(name)))
+            if (line.isSet(QString::fromLatin1(name)))
                 return QString("--headless shows no window; leave out --") + name;
         if (options.event.isEmpty())
             return "--headless needs the event record: --event PATH";
@@ -45,126 +44,105 @@ QString clash(const Options& options, const QCommandLineParser& parser) {
 
 } // namespace
 
-CommandLine readCommandLine(const QStringList& arguments, const QString& eventFromEnvironment) {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption event("event", {}, "PATH");
-    const QCommandLineOption http("http", {}, "[HOST:]PORT");
-    const QCommandLineOption fullscreen("fullscreen");
-    const QCommandLineOption screen("screen", {}, "N");
-    const QCommandLineOption top("top", {}, "N");
-    const QCommandLineOption headless("headless");
-    const QCommandLineOption exportCsv("export-csv", {}, "OUT.csv");
-    const QCommandLineOption erase("erase-addresses");
-    const QCommandLineOption help(QStringList{"help", "h"});
-    const QCommandLineOption version("version");
-    parser.addOptions(
-        {event, http, fullscreen, screen, top, headless, exportCsv, erase, help, version});
+ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
+                                                 const QString& eventFromEnvironment) {
+    cli::CommandLine line(
+        QStringLiteral("stiromat-scoreboard"),
+        QStringLiteral("Shows an event's high scores to the audience: a board window for a "
+                       "projector or a second screen, and a live web page for phones and "
+                       "screens in the hall. It reads the event record that \"stiromat --event "
+                       "PATH\" writes, read-only, while the game plays on, and shows a finish "
+                       "within a second."));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("event"),
+        QStringLiteral("The event record (default: the variable STIROMAT_EVENT; without "
+                       "either, the window asks for it)."),
+        QStringLiteral("PATH")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("http"),
+        QStringLiteral("Serve the live page at http://HOST:PORT/ and the board as JSON at "
+                       "/scores.json; PORT alone serves this computer only, 0.0.0.0:PORT every "
+                       "network it is on."),
+        QStringLiteral("[HOST:]PORT")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("fullscreen"),
+        QStringLiteral("The board on the whole screen (F11 switches, Escape leaves it).")));
+    line.addOption(QCommandLineOption(QStringLiteral("screen"),
+                                      QStringLiteral("The board on screen N, 0 being the first."),
+                                      QStringLiteral("N")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("top"),
+        QStringLiteral("The N best runs on the board (default 10, at most 100)."),
+        QStringLiteral("N")));
+    line.addOption(QCommandLineOption(QStringLiteral("headless"),
+                                      QStringLiteral("No window, only the page; needs no display.")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("export-csv"),
+        QStringLiteral("Write every run, best first, with names and addresses, to OUT.csv for "
+                       "the prize-giving (UTF-8, ';' between fields, readable by its owner "
+                       "only), and end."),
+        QStringLiteral("OUT.csv")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("erase-addresses"),
+        QStringLiteral("Blank every street and number and every postcode and town in the "
+                       "record, and end; after --export-csv, once the file is written.")));
+    line.addVariable(QStringLiteral("STIROMAT_EVENT"),
+                     QStringLiteral("The event record when --event is not given."));
+    line.addNote(QStringLiteral(
+        "What is kept, and where: the event record, and nothing else, holds each run's name, "
+        "street and number, postcode and town, seconds, points, score, finish time and "
+        "station, readable by its owner only. The board, the page and /scores.json show names "
+        "and scores only, and nothing personal goes to a log. An export holds the addresses "
+        "too: keep it as safe as the record, and delete it after the prize-giving. When the "
+        "event is over, --erase-addresses blanks every address in the record and rewrites the "
+        "file so that they are gone from its pages as well; names and scores stay. Deleting "
+        "the record removes the names too."));
 
-    CommandLine line;
-    const auto wrong = [&line](const QString& problem) {
-        line.outcome = CommandLine::Outcome::Wrong;
-        line.problem = problem;
-        return line;
+    ScoreboardCommandLine read;
+    read.exit = line.parse(arguments);
+    if (read.exit)
+        return read;
+    const auto wrong = [&line, &read](const QString& problem) {
+        read.exit = line.mistake(problem);
+        return read;
     };
-    // The parser wants the program's name first.
-    if (!parser.parse(QStringList{"stiromat-scoreboard"} + arguments))
-        return wrong(parser.errorText());
-    if (parser.isSet(help)) {
-        line.outcome = CommandLine::Outcome::Help;
-        return line;
-    }
-    if (parser.isSet(version)) {
-        line.outcome = CommandLine::Outcome::Version;
-        return line;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return wrong("unexpected argument \"" + parser.positionalArguments().constFirst() +
-                     "\"; options start with --");
 
-    Options& options = line.options;
-    options.event = parser.isSet(event) ? parser.value(event) : eventFromEnvironment;
-    if (parser.isSet(event) && options.event.isEmpty())
-        return wrong("--event needs the path of the event record");
-    if (parser.isSet(http)) {
+    Options& options = read.options;
+    const bool eventGiven = line.isSet(QStringLiteral("event"));
+    options.event = eventGiven ? line.value(QStringLiteral("event")) : eventFromEnvironment;
+    if (eventGiven && options.event.isEmpty())
+        return wrong(QStringLiteral("--event needs the path of the event record"));
+    if (line.isSet(QStringLiteral("http"))) {
         try {
-            options.http = parseHttpAddress(parser.value(http));
+            options.http = parseHttpAddress(line.value(QStringLiteral("http")));
         } catch (const std::invalid_argument& bad) {
             return wrong("--http: " + QString::fromStdString(bad.what()));
         }
     }
-    options.fullscreen = parser.isSet(fullscreen);
-    if (parser.isSet(screen)) {
-        options.screen = wholeNumber(parser.value(screen), 0, MostScreens);
+    options.fullscreen = line.isSet(QStringLiteral("fullscreen"));
+    if (line.isSet(QStringLiteral("screen"))) {
+        const QString given = line.value(QStringLiteral("screen"));
+        options.screen = wholeNumber(given, 0, MostScreens);
         if (!options.screen)
             return wrong("--screen needs a screen number from 0 to " +
-                         QString::number(MostScreens) + ", not \"" + parser.value(screen) + "\"");
+                         QString::number(MostScreens) + ", not \"" + given + "\"");
     }
-    if (parser.isSet(top)) {
-        const auto lines = wholeNumber(parser.value(top), 1, MostLines);
+    if (line.isSet(QStringLiteral("top"))) {
+        const QString given = line.value(QStringLiteral("top"));
+        const auto lines = wholeNumber(given, 1, MostLines);
         if (!lines)
             return wrong("--top needs a number of lines from 1 to " + QString::number(MostLines) +
-                         ", not \"" + parser.value(top) + "\"");
+                         ", not \"" + given + "\"");
         options.top = *lines;
     }
-    options.headless = parser.isSet(headless);
-    options.exportCsv = parser.value(exportCsv);
-    if (parser.isSet(exportCsv) && options.exportCsv.isEmpty())
-        return wrong("--export-csv needs the path of the file to write");
-    options.eraseAddresses = parser.isSet(erase);
-    if (const QString problem = clash(options, parser); !problem.isEmpty())
+    options.headless = line.isSet(QStringLiteral("headless"));
+    options.exportCsv = line.value(QStringLiteral("export-csv"));
+    if (line.isSet(QStringLiteral("export-csv")) && options.exportCsv.isEmpty())
+        return wrong(QStringLiteral("--export-csv needs the path of the file to write"));
+    options.eraseAddresses = line.isSet(QStringLiteral("erase-addresses"));
+    if (const QString problem = clash(options, line); !problem.isEmpty())
         return wrong(problem);
-    return line;
-}
-
-QString usageText() {
-    return QStringLiteral(
-        "usage: stiromat-scoreboard [--event PATH] [--http [HOST:]PORT] [--fullscreen]\n"
-        "                           [--screen N] [--top N]\n"
-        "       stiromat-scoreboard --event PATH --http [HOST:]PORT --headless\n"
-        "       stiromat-scoreboard --event PATH --export-csv OUT.csv [--erase-addresses]\n"
-        "       stiromat-scoreboard --event PATH --erase-addresses\n"
-        "       stiromat-scoreboard --help | --version\n");
-}
-
-QString helpText() {
-    return usageText() + QStringLiteral(R"(
-Shows an event's high scores to the audience: a board window for a projector
-or a second screen, and a live web page for phones and screens in the hall.
-It reads the event record that "stiromat --event PATH" writes, read-only,
-while the game plays on, and shows a finish within a second.
-
-  --event PATH        the event record (default: the variable STIROMAT_EVENT;
-                      without either, the window asks for it)
-  --http [HOST:]PORT  serve the live page at http://HOST:PORT/ and the board
-                      as JSON at /scores.json; PORT alone serves this
-                      computer only, 0.0.0.0:PORT every network it is on
-  --fullscreen        the board on the whole screen (F11 switches, Escape
-                      leaves it)
-  --screen N          the board on screen N, 0 being the first
-  --top N             the N best runs on the board (default 10, at most 100)
-  --headless          no window, only the page; needs no display
-  --export-csv OUT.csv
-                      write every run, best first, with names and addresses,
-                      to OUT.csv for the prize-giving (UTF-8, ';' between
-                      fields, readable by its owner only), and end
-  --erase-addresses   blank every street and number and every postcode and
-                      town in the record, and end; after --export-csv, once
-                      the file is written
-  --help              show this help and end
-  --version           show the version and end
-
-What is kept, and where:
-  The event record, and nothing else, holds each run's name, street and
-  number, postcode and town, seconds, points, score, finish time and
-  station, readable by its owner only. The board, the page and /scores.json
-  show names and scores only, and nothing personal goes to a log. An export
-  holds the addresses too: keep it as safe as the record, and delete it
-  after the prize-giving. When the event is over, --erase-addresses blanks
-  every address in the record and rewrites the file so that they are gone
-  from its pages as well; names and scores stay. Deleting the record removes
-  the names too.
-)");
+    return read;
 }
 
 } // namespace stiromat::scoreboard

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/CommandLine.h"
 #include "scoreboard/HttpAddress.h"
 
 #include <QString>
@@ -26,24 +27,16 @@ struct Options {
     bool batch() const { return !exportCsv.isEmpty() || eraseAddresses; }
 };
 
-// The command line read, before anything needs a display: the options, or
-// that help or the version was asked for, or what is wrong with it.
-struct CommandLine {
-    enum class Outcome { Run, Help, Version, Wrong };
-    Outcome outcome = Outcome::Run;
-    Options options;
-    // For Wrong: one line saying what.
-    QString problem;
-};
-
-// Reads the arguments (without the program's name); eventFromEnvironment
+// Reads the arguments, the program's name first, before anything needs a
+// display, as every program of the package reads its own: the options, or
+// the help, the version or a mistake to end with. eventFromEnvironment
 // stands in for --event when that is not given.
-CommandLine readCommandLine(const QStringList& arguments, const QString& eventFromEnvironment);
+struct ScoreboardCommandLine {
+    Options options;
+    std::optional<cli::Exit> exit;
 
-// The whole help: what the program does, its options, and what it keeps
-// of the players, where, and how to erase it.
-QString helpText();
-// The short usage that follows a complaint about the command line.
-QString usageText();
+    static ScoreboardCommandLine read(const QStringList& arguments,
+                                      const QString& eventFromEnvironment);
+};
 
 } // namespace stiromat::scoreboard

@@ -5,6 +5,7 @@
 // addresses erased after the event.
 
 #include "base/Failure.h"
+#include "cli/Display.h"
 #include "event/EraseAddresses.h"
 #include "scoreboard/BoardJson.h"
 #include "scoreboard/BoardWindow.h"
@@ -33,14 +34,6 @@ constexpr const char* Program = "stiromat-scoreboard";
 
 void complain(const std::string& problem) {
     std::cerr << Program << ": " << problem << std::endl;
-}
-
-// Qt would abort without a display, with little to go on.
-bool displayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        if (const char* value = std::getenv(name); value && *value)
-            return true;
-    return false;
 }
 
 int runBatch(const Options& options) {
@@ -166,26 +159,12 @@ int serve(Options options, QCoreApplication& application) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
     const char* fromEnvironment = std::getenv("STIROMAT_EVENT");
-    const CommandLine line =
-        readCommandLine(arguments, fromEnvironment ? QString::fromLocal8Bit(fromEnvironment) : "");
-    switch (line.outcome) {
-    case CommandLine::Outcome::Help:
-        std::cout << helpText().toStdString();
-        return 0;
-    case CommandLine::Outcome::Version:
-        std::cout << Program << " " << STIROMAT_VERSION << std::endl;
-        return 0;
-    case CommandLine::Outcome::Wrong:
-        complain(line.problem.toStdString());
-        std::cerr << usageText().toStdString();
-        return 2;
-    case CommandLine::Outcome::Run:
-        break;
-    }
+    const ScoreboardCommandLine line =
+        ScoreboardCommandLine::read(stiromat::cli::argumentsOf(argc, argv),
+                                    fromEnvironment ? QString::fromLocal8Bit(fromEnvironment) : "");
+    if (line.exit)
+        return stiromat::cli::finish(*line.exit);
     const Options& options = line.options;
     if (options.batch())
         return runBatch(options);
@@ -195,7 +174,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication application(argc, argv);
         return serve(options, application);
     }
-    if (!displayAvailable()) {
+    if (!stiromat::cli::displayAvailable()) {
         complain("no display for the board window; start it with --headless and --http to "
                  "serve the page only");
         return 1;

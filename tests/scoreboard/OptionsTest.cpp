@@ -6,21 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace stiromat::scoreboard {
 namespace {
 
-using Outcome = CommandLine::Outcome;
+ScoreboardCommandLine read(const QStringList& arguments, const QString& environment = {}) {
+    return ScoreboardCommandLine::read(QStringList{"stiromat-scoreboard"} + arguments, environment);
+}
 
-CommandLine read(const QStringList& arguments, const QString& environment = {}) {
-    return readCommandLine(arguments, environment);
+// The status the command line ends the program with; nothing when it runs.
+std::optional<int> ending(const ScoreboardCommandLine& line) {
+    if (!line.exit)
+        return std::nullopt;
+    return line.exit->status;
 }
 
 TEST(Options, ReadsABoardWithItsPage) {
-    const CommandLine line = read(
+    const ScoreboardCommandLine line = read(
         {"--event", "e.db", "--http", "0.0.0.0:8080", "--fullscreen", "--screen=1", "--top", "15"});
-    ASSERT_EQ(line.outcome, Outcome::Run) << line.problem.toStdString();
+    ASSERT_EQ(ending(line), std::nullopt) << line.exit->text.toStdString();
     const Options& options = line.options;
     EXPECT_EQ(options.event, "e.db");
     ASSERT_TRUE(options.http.has_value());
@@ -34,8 +40,8 @@ TEST(Options, ReadsABoardWithItsPage) {
 
 TEST(Options, ServesLoopbackUnlessToldOtherwise) {
     for (const char* where : {"8080", "localhost:8080", "127.0.0.1:8080", "[::1]:8080"}) {
-        const CommandLine line = read({"--http", where});
-        ASSERT_EQ(line.outcome, Outcome::Run) << where;
+        const ScoreboardCommandLine line = read({"--http", where});
+        ASSERT_EQ(ending(line), std::nullopt) << where;
         EXPECT_TRUE(line.options.http->host.isLoopback()) << where;
         EXPECT_EQ(line.options.http->port, 8080) << where;
     }
@@ -45,19 +51,20 @@ TEST(Options, ServesLoopbackUnlessToldOtherwise) {
 TEST(Options, TakesTheRecordFromTheEnvironmentUnlessNamed) {
     EXPECT_EQ(read({}, "env.db").options.event, "env.db");
     EXPECT_EQ(read({"--event", "own.db"}, "env.db").options.event, "own.db");
-    const CommandLine batch = read({"--export-csv", "out.csv", "--erase-addresses"}, "env.db");
-    ASSERT_EQ(batch.outcome, Outcome::Run);
+    const ScoreboardCommandLine batch = read({"--export-csv", "out.csv", "--erase-addresses"}, "env.db");
+    ASSERT_EQ(ending(batch), std::nullopt);
     EXPECT_TRUE(batch.options.batch());
     EXPECT_TRUE(batch.options.eraseAddresses);
     EXPECT_EQ(batch.options.exportCsv, "out.csv");
 }
 
 TEST(Options, AnswersHelpAndVersionWhateverElseIsThere) {
-    EXPECT_EQ(read({"--help"}).outcome, Outcome::Help);
-    EXPECT_EQ(read({"-h", "--top", "0"}).outcome, Outcome::Help);
-    EXPECT_EQ(read({"--version"}).outcome, Outcome::Version);
-    EXPECT_TRUE(helpText().contains("--erase-addresses"));
-    EXPECT_TRUE(helpText().contains("What is kept, and where"));
+    const ScoreboardCommandLine help = read({"--help"});
+    EXPECT_EQ(ending(help), 0);
+    EXPECT_EQ(ending(read({"-h", "--top", "0"})), 0);
+    EXPECT_EQ(ending(read({"--version"})), 0);
+    EXPECT_TRUE(help.exit->text.contains("--erase-addresses"));
+    EXPECT_TRUE(help.exit->text.contains("What is kept, and where"));
 }
 
 struct Wrong {
@@ -69,16 +76,17 @@ struct Wrong {
 class WrongCommandLine : public testing::TestWithParam<Wrong> {};
 
 TEST_P(WrongCommandLine, SaysWhatIsWrongInOneLine) {
-    const CommandLine line = read(GetParam().arguments);
-    ASSERT_EQ(line.outcome, Outcome::Wrong);
-    EXPECT_TRUE(line.problem.contains(GetParam().says)) << line.problem.toStdString();
-    EXPECT_FALSE(line.problem.contains('\n'));
+    const ScoreboardCommandLine line = read(GetParam().arguments);
+    ASSERT_EQ(ending(line), 2);
+    // The first line says what is wrong; the usage follows.
+    const QString problem = line.exit->text.section('\n', 0, 0);
+    EXPECT_TRUE(problem.contains(GetParam().says)) << problem.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, WrongCommandLine,
     testing::Values(Wrong{"UnknownOption", {"--projector"}, "projector"},
-                    Wrong{"Stray", {"--event", "e.db", "extra"}, "\"extra\""},
+                    Wrong{"Stray", {"--event", "e.db", "extra"}, "'extra'"},
                     Wrong{"NoValue", {"--top"}, "--top"},
                     Wrong{"EmptyEvent", {"--event="}, "--event"},
                     Wrong{"TopZero", {"--top", "0"}, "--top"},

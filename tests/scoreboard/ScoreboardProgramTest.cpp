@@ -104,7 +104,7 @@ TEST(ScoreboardCommandLine, RefusesABadCommandLineInOneLineWithTheUsage) {
         EXPECT_EQ(ended.output, "");
         const std::string first = ended.errors.substr(0, ended.errors.find('\n'));
         EXPECT_EQ(first.rfind("stiromat-scoreboard: ", 0), 0u) << ended.errors;
-        EXPECT_NE(ended.errors.find("\nusage: stiromat-scoreboard"), std::string::npos)
+        EXPECT_NE(ended.errors.find("\nUsage: stiromat-scoreboard"), std::string::npos)
             << ended.errors;
     }
 }
