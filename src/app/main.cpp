@@ -45,10 +45,9 @@ stiromat::sim::CourseChoice simulatorCourse(const std::string& path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const stiromat::GameOptions options =
-        stiromat::GameOptions::read(stiromat::cli::argumentsOf(argc, argv),
-                                    QProcessEnvironment::systemEnvironment(),
-                                    QSysInfo::machineHostName());
+    const stiromat::GameOptions options = stiromat::GameOptions::read(
+        stiromat::cli::argumentsOf(argc, argv), QProcessEnvironment::systemEnvironment(),
+        QSysInfo::machineHostName());
     if (options.exit)
         return stiromat::cli::finish(*options.exit);
     if (!stiromat::cli::displayAvailable(options.qtArguments)) {

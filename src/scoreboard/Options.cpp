@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/Options.h"
 
-
 #include <stdexcept>
 
 namespace stiromat::scoreboard {
@@ -45,7 +44,7 @@ QString clash(const Options& options, const cli::CommandLine& line) {
 } // namespace
 
 ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
-                                                 const QString& eventFromEnvironment) {
+                                                  const QString& eventFromEnvironment) {
     cli::CommandLine line(
         QStringLiteral("stiromat-scoreboard"),
         QStringLiteral("Shows an event's high scores to the audience: a board window for a "
@@ -74,8 +73,8 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         QStringLiteral("top"),
         QStringLiteral("The N best runs on the board (default 10, at most 100)."),
         QStringLiteral("N")));
-    line.addOption(QCommandLineOption(QStringLiteral("headless"),
-                                      QStringLiteral("No window, only the page; needs no display.")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("headless"), QStringLiteral("No window, only the page; needs no display.")));
     line.addOption(QCommandLineOption(
         QStringLiteral("export-csv"),
         QStringLiteral("Write every run, best first, with names and addresses, to OUT.csv for "

@@ -41,24 +41,23 @@ const std::string BadStation =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventOptionsTest,
-    ::testing::Values(
-        OptionsCase{"NoRecord", {}, {}, {}, "", "", ""},
-        OptionsCase{"StationAloneKeepsNoRecord", {}, "hal-2", {}, "", "", ""},
-        OptionsCase{
-            "FromTheEnvironment", {}, {}, "/data/fair.stiromat", "/data/fair.stiromat", "pc-hal", ""},
-        OptionsCase{"EmptyEnvironment", {}, {}, "", "", "", ""},
-        OptionsCase{"CommandLineBeforeEnvironment",
-                    "day 2.stiromat",
-                    "Hal 2",
-                    "/data/fair.stiromat",
-                    "day 2.stiromat",
-                    "Hal 2",
-                    ""},
-        OptionsCase{"EventEmpty", "", {}, "/data/fair.stiromat", "", "", NeedsAFile},
-        OptionsCase{"StationWithSlash", "e", "hal/1", {}, "", "", BadStation},
-        OptionsCase{"StationWithWildcard", "e", "hal+", {}, "", "", BadStation},
-        OptionsCase{"StationBlank", "e", "  ", {}, "", "", BadStation},
-        OptionsCase{"StationEmpty", "e", "", {}, "", "", BadStation}),
+    ::testing::Values(OptionsCase{"NoRecord", {}, {}, {}, "", "", ""},
+                      OptionsCase{"StationAloneKeepsNoRecord", {}, "hal-2", {}, "", "", ""},
+                      OptionsCase{"FromTheEnvironment",
+                                  {},
+                                  {},
+                                  "/data/fair.stiromat",
+                                  "/data/fair.stiromat",
+                                  "pc-hal",
+                                  ""},
+                      OptionsCase{"EmptyEnvironment", {}, {}, "", "", "", ""},
+                      OptionsCase{"CommandLineBeforeEnvironment", "day 2.stiromat", "Hal 2",
+                                  "/data/fair.stiromat", "day 2.stiromat", "Hal 2", ""},
+                      OptionsCase{"EventEmpty", "", {}, "/data/fair.stiromat", "", "", NeedsAFile},
+                      OptionsCase{"StationWithSlash", "e", "hal/1", {}, "", "", BadStation},
+                      OptionsCase{"StationWithWildcard", "e", "hal+", {}, "", "", BadStation},
+                      OptionsCase{"StationBlank", "e", "  ", {}, "", "", BadStation},
+                      OptionsCase{"StationEmpty", "e", "", {}, "", "", BadStation}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

@@ -51,7 +51,8 @@ TEST(Options, ServesLoopbackUnlessToldOtherwise) {
 TEST(Options, TakesTheRecordFromTheEnvironmentUnlessNamed) {
     EXPECT_EQ(read({}, "env.db").options.event, "env.db");
     EXPECT_EQ(read({"--event", "own.db"}, "env.db").options.event, "own.db");
-    const ScoreboardCommandLine batch = read({"--export-csv", "out.csv", "--erase-addresses"}, "env.db");
+    const ScoreboardCommandLine batch =
+        read({"--export-csv", "out.csv", "--erase-addresses"}, "env.db");
     ASSERT_EQ(ending(batch), std::nullopt);
     EXPECT_TRUE(batch.options.batch());
     EXPECT_TRUE(batch.options.eraseAddresses);
