@@ -7,8 +7,8 @@
 
 namespace stiromat {
 
-GameOptions GameOptions::read(const QStringList& arguments,
-                              const QProcessEnvironment& environment, const QString& hostName) {
+GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnvironment& environment,
+                              const QString& hostName) {
     cli::CommandLine line(
         QStringLiteral("stiromat"),
         QStringLiteral("Stiromat-Orn: a player types a name and address, presses Start and "
