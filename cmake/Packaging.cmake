@@ -9,7 +9,8 @@
 set(_stiromat_data ${CMAKE_INSTALL_DATADIR}/stiromat)
 
 set(_stiromat_source ${PROJECT_SOURCE_DIR}/data)
-install(FILES ${_stiromat_source}/help/tarn.html DESTINATION ${_stiromat_data}/help)
+install(FILES ${_stiromat_source}/help/tarn.en.html ${_stiromat_source}/help/tarn.nl.html
+  DESTINATION ${_stiromat_data}/help)
 install(FILES
   ${_stiromat_source}/courses/golven.png
   ${_stiromat_source}/courses/golven.txt

@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 # colon the Qt it may use (none, core or any). base is open to all.
 LAYERS="
 base:          : none
-cli:           : core
+language:      : core
+cli:           language : core
 protocol:      : none
 firmata:       protocol : none
 sim:           protocol : none
@@ -22,12 +23,12 @@ brick:         controls : core
 run:           brick controls : core
 form:          run brick controls : core
 window:        form controls : any
-platform:      : any
+platform:      language : any
 link:          protocol firmata sim : any
-course-window: sim : any
+course-window: sim language : any
 peer:          protocol sim : none
-brick-sim:     peer board course-window sim protocol cli : any
-scoreboard:    event cli : any
+brick-sim:     peer board course-window sim protocol cli language : any
+scoreboard:    event cli language : any
 app:           * : any
 "
 

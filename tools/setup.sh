@@ -9,7 +9,7 @@ set -euo pipefail
 # Building and running the game and brick-sim.
 STIROMAT_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev libgl-dev
+  qt6-base-dev qt6-serialport-dev qt6-l10n-tools libgl-dev
   libsdl2-dev libsqlite3-dev
   libsimavr-dev libelf-dev
   fonts-liberation

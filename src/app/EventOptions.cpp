@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/EventOptions.h"
 
+#include "language/Catalogue.h"
+
 namespace stiromat {
 
 namespace {
@@ -21,7 +23,9 @@ EventOptions eventOptions(const std::optional<QString>& event,
                           const QProcessEnvironment& environment, const QString& hostName) {
     EventOptions options;
     if (event && event->isEmpty()) {
-        options.problem = "--event needs the name of the event record's file";
+        options.problem =
+            language::translate("EventOptions", "--event needs the name of the event record's file")
+                .toStdString();
         return options;
     }
     const QString path = event ? *event : environment.value("STIROMAT_EVENT");
@@ -30,8 +34,11 @@ EventOptions eventOptions(const std::optional<QString>& event,
 
     const QString name = station.value_or(hostName);
     if (!fitsAStation(name)) {
-        options.problem = "--station needs a name without \"/\", \"+\", \"#\" or control "
-                          "characters";
+        options.problem =
+            language::translate(
+                "EventOptions",
+                "--station needs a name without \"/\", \"+\", \"#\" or control characters")
+                .toStdString();
         return options;
     }
     options.recordPath = path.toStdString();

@@ -5,7 +5,9 @@
 #include "base/Failure.h"
 #include "base/Texts.h"
 #include "event/GameRecord.h"
+#include "event/RecordFailure.h"
 #include "form/Form.h"
+#include "language/Catalogue.h"
 
 #include <QMessageBox>
 
@@ -16,9 +18,17 @@ namespace stiromat {
 
 namespace {
 
-void refuse(const std::string& message) {
-    std::fprintf(stderr, "stiromat: %s\n", message.c_str());
-    QMessageBox::critical(nullptr, Texts::BoxTitle, QString::fromStdString(message));
+// The record's own words for what went wrong, in the language spoken, with
+// the file named in front as the record names it.
+QString describe(const Failure& failure, const std::string& path) {
+    const std::string cause = event::causeOf(failure, path);
+    const QString said = language::translate("RecordFailure", cause.c_str());
+    return cause == failure.description() ? said : QString::fromStdString(path) + ": " + said;
+}
+
+void refuse(const QString& message) {
+    std::fprintf(stderr, "stiromat: %s\n", qPrintable(message));
+    QMessageBox::critical(nullptr, Texts::BoxTitle, message);
 }
 
 } // namespace
@@ -40,7 +50,7 @@ bool EventRecordHost::open(const EventOptions& options) {
     try {
         record_ = std::make_unique<event::GameRecord>(options.recordPath, options.station);
     } catch (const Failure& failure) {
-        refuse(failure.description());
+        refuse(describe(failure, options.recordPath));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "app/GameOptions.h"
 
 #include "cli/QtArguments.h"
+#include "language/Catalogue.h"
 
 #include <optional>
 
@@ -11,33 +12,44 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
                               const QString& hostName) {
     cli::CommandLine line(
         QStringLiteral("stiromat"),
-        QStringLiteral("Stiromat-Orn: a player types a name and address, presses Start and "
-                       "steers a motorised model with a joystick over a timed course. The "
-                       "model is a brick on the port that TARN_PORT names, or the built-in "
-                       "simulator with its course window."));
+        language::translate("GameOptions",
+                            "Stiromat-Orn: a player types a name and address, presses Start and "
+                            "steers a motorised model with a joystick over a timed course. The "
+                            "model is a brick on the port that TARN_PORT names, or the built-in "
+                            "simulator with its course window."));
+    const QString path = language::translate("GameOptions", "PATH");
     line.addOption(QCommandLineOption(
         QStringLiteral("course"),
-        QStringLiteral("The course the built-in simulator drives: the one drawn in PATH.png "
-                       "and PATH.txt, or a sample course by its name."),
-        QStringLiteral("PATH")));
+        language::translate("GameOptions",
+                            "The course the built-in simulator drives: the one drawn in "
+                            "%1.png and %1.txt, or a sample course by its name.")
+            .arg(path),
+        path));
     line.addOption(QCommandLineOption(
         QStringLiteral("event"),
-        QStringLiteral("Keep every finished run, with the name and address typed, in the event "
-                       "record PATH (an SQLite file, made when missing, readable by you only)."),
-        QStringLiteral("PATH")));
+        language::translate("GameOptions",
+                            "Keep every finished run, with the name and address typed, in the "
+                            "event record %1 (an SQLite file, made when missing, readable by you "
+                            "only).")
+            .arg(path),
+        path));
     line.addOption(QCommandLineOption(
         QStringLiteral("station"),
-        QStringLiteral("This computer's name in the event record (default: the host name)."),
-        QStringLiteral("NAME")));
+        language::translate("GameOptions",
+                            "This computer's name in the event record (default: the host name)."),
+        language::translate("GameOptions", "NAME")));
     line.addVariable(QStringLiteral("TARN_PORT"),
-                     QStringLiteral("The brick's port: sim (the default), tcp:HOST:PORT, "
-                                    "serial:DEVICE[@BAUD] or firmata:DEVICE[@BAUD]."));
+                     language::translate("GameOptions",
+                                         "The brick's port: sim (the default), tcp:HOST:PORT, "
+                                         "serial:DEVICE[@BAUD] or firmata:DEVICE[@BAUD]."));
     line.addVariable(QStringLiteral("STIROMAT_COURSE"),
-                     QStringLiteral("The course when --course is not given."));
-    line.addVariable(QStringLiteral("STIROMAT_EVENT"),
-                     QStringLiteral("The event record when --event is not given."));
-    line.addNote(QStringLiteral("Qt's own options, such as -platform NAME, -display DISPLAY "
-                                "and -style STYLE, are handed on to Qt."));
+                     language::translate("GameOptions", "The course when --course is not given."));
+    line.addVariable(
+        QStringLiteral("STIROMAT_EVENT"),
+        language::translate("GameOptions", "The event record when --event is not given."));
+    line.addNote(language::translate("GameOptions",
+                                     "Qt's own options, such as -platform NAME, -display DISPLAY "
+                                     "and -style STYLE, are handed on to Qt."));
 
     const cli::SplitArguments split = cli::splitQtArguments(arguments);
     GameOptions options;

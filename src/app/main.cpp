@@ -12,6 +12,7 @@
 #include "cli/Display.h"
 #include "course-window/CourseFile.h"
 #include "form/Form.h"
+#include "language/Catalogue.h"
 #include "link/BrickLibraryFactory.h"
 #include "platform/DesktopHelp.h"
 #include "platform/LocalClock.h"
@@ -45,15 +46,17 @@ stiromat::sim::CourseChoice simulatorCourse(const std::string& path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    stiromat::language::speakSystemLanguage();
     const stiromat::GameOptions options = stiromat::GameOptions::read(
         stiromat::cli::argumentsOf(argc, argv), QProcessEnvironment::systemEnvironment(),
         QSysInfo::machineHostName());
     if (options.exit)
         return stiromat::cli::finish(*options.exit);
     if (!stiromat::cli::displayAvailable(options.qtArguments)) {
-        std::fputs("stiromat: no display to show the game on (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set)\n",
-                   stderr);
+        std::fprintf(stderr, "stiromat: %s\n",
+                     qPrintable(stiromat::language::translate(
+                         "Game", "no display to show the game on (neither DISPLAY nor "
+                                 "WAYLAND_DISPLAY is set)")));
         return 1;
     }
 
@@ -91,10 +94,10 @@ int main(int argc, char* argv[]) {
     try {
         form.Load();
     } catch (const stiromat::Failure& failure) {
-        QMessageBox::critical(nullptr, stiromat::Texts::BoxTitle,
-                              QString::fromStdString("The brick-control library cannot be "
-                                                     "loaded: " +
-                                                     failure.description()));
+        QMessageBox::critical(
+            nullptr, stiromat::Texts::BoxTitle,
+            QApplication::translate("Game", "The brick-control library cannot be loaded: %1")
+                .arg(QString::fromStdString(failure.description())));
         return 1;
     }
 

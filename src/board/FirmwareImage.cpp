@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/FirmwareImage.h"
 
+#include "base/Words.h"
 #include "board/Mega328p.h"
 
 #include <cerrno>
@@ -28,6 +29,16 @@ std::optional<int> hexDigit(char c) {
     return std::nullopt;
 }
 
+// The words with each value in the place of its %1, %2 ….
+std::string filledIn(std::string text, const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string place = "%" + std::to_string(i + 1);
+        if (const auto at = text.find(place); at != std::string::npos)
+            text.replace(at, place.size(), values[i]);
+    }
+    return text;
+}
+
 class Reader {
 public:
     Reader(std::string path, std::istream& in) : path_(std::move(path)), in_(in) {}
@@ -40,16 +51,15 @@ public:
             if (record(decode(line)))
                 return finish();
         }
-        fail("ends without an end-of-file record; it may be cut short");
+        fail(STIROMAT_WORDS("FirmwareImage",
+                            "ends without an end-of-file record; it may be cut short"));
     }
 
 private:
-    [[noreturn]] void fail(const std::string& cause) const {
-        throw FirmwareImageError(path_ + ": " + cause);
-    }
+    [[noreturn]] void fail(const char* words) const { throw FirmwareImageError(path_, 0, words); }
 
-    [[noreturn]] void failAtLine(const std::string& cause) const {
-        fail("line " + std::to_string(lineNumber_) + ": " + cause);
+    [[noreturn]] void failAtLine(const char* words, std::vector<std::string> values = {}) const {
+        throw FirmwareImageError(path_, lineNumber_, words, std::move(values));
     }
 
     bool nextLine(std::string& line) {
@@ -62,7 +72,7 @@ private:
                 break;
             if (line.size() > LongestRecord) {
                 ++lineNumber_;
-                failAtLine("not an Intel HEX record");
+                failAtLine(STIROMAT_WORDS("FirmwareImage", "not an Intel HEX record"));
             }
             line += c;
         }
@@ -76,22 +86,22 @@ private:
 
     std::vector<std::uint8_t> decode(const std::string& line) const {
         if (line.front() != ':' || line.size() % 2 == 0 || line.size() < 11)
-            failAtLine("not an Intel HEX record");
+            failAtLine(STIROMAT_WORDS("FirmwareImage", "not an Intel HEX record"));
         std::vector<std::uint8_t> fields;
         for (std::size_t i = 1; i < line.size(); i += 2) {
             const auto high = hexDigit(line[i]);
             const auto low = hexDigit(line[i + 1]);
             if (!high || !low)
-                failAtLine("not an Intel HEX record");
+                failAtLine(STIROMAT_WORDS("FirmwareImage", "not an Intel HEX record"));
             fields.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
         }
         if (fields.size() != fields[0] + 5u)
-            failAtLine("record length does not match its data");
+            failAtLine(STIROMAT_WORDS("FirmwareImage", "record length does not match its data"));
         unsigned sum = 0;
         for (std::uint8_t byte : fields)
             sum += byte;
         if (sum % 256 != 0)
-            failAtLine("bad checksum");
+            failAtLine(STIROMAT_WORDS("FirmwareImage", "bad checksum"));
         return fields;
     }
 
@@ -119,21 +129,25 @@ private:
             // A start address means nothing to a chip that starts at 0.
             return false;
         default:
-            failAtLine("unknown record type " + std::to_string(fields[3]));
+            failAtLine(STIROMAT_WORDS("FirmwareImage", "unknown record type %1"),
+                       {std::to_string(fields[3])});
         }
     }
 
     void wantCount(std::size_t count, std::size_t wanted) const {
         if (count != wanted)
-            failAtLine("address record with " + std::to_string(count) + " data bytes");
+            failAtLine(STIROMAT_WORDS("FirmwareImage", "address record with %1 data bytes"),
+                       {std::to_string(count)});
     }
 
     void data(std::uint64_t address, const std::uint8_t* bytes, std::size_t count) {
         const std::uint64_t end = address + count;
         if (end > mega328p::FlashBytes)
-            failAtLine("the image does not fit the ATmega328P's " +
-                       std::to_string(mega328p::FlashBytes) +
-                       " bytes of flash (this record ends at byte " + std::to_string(end) + ")");
+            failAtLine(
+                STIROMAT_WORDS("FirmwareImage",
+                               "the image does not fit the ATmega328P's %1 bytes of flash (this "
+                               "record ends at byte %2)"),
+                {std::to_string(mega328p::FlashBytes), std::to_string(end)});
         if (image_.size() < end)
             image_.resize(end, 0xff);
         std::memcpy(image_.data() + address, bytes, count);
@@ -142,7 +156,7 @@ private:
 
     std::vector<std::uint8_t> finish() const {
         if (!anyData_)
-            fail("holds no program");
+            fail(STIROMAT_WORDS("FirmwareImage", "holds no program"));
         return image_;
     }
 
@@ -172,13 +186,24 @@ std::optional<std::uint32_t> FirmwareImage::bootStart() const {
     return std::nullopt;
 }
 
+FirmwareImageError::FirmwareImageError(std::string file, std::size_t at, const char* cause,
+                                       std::vector<std::string> filled)
+    : std::runtime_error(file + ": " +
+                         (at > 0 ? filledIn(STIROMAT_WORDS("FirmwareImage", "line %1: %2"),
+                                            {std::to_string(at), ""})
+                                 : std::string()) +
+                         filledIn(cause, filled)),
+      path(std::move(file)), line(at), words(cause), values(std::move(filled)) {}
+
 FirmwareImage FirmwareImage::load(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
-        throw FirmwareImageError(path + ": is a directory, not a firmware image");
+        throw FirmwareImageError(
+            path, 0, STIROMAT_WORDS("FirmwareImage", "is a directory, not a firmware image"));
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw FirmwareImageError(path + ": cannot open: " + std::strerror(errno));
+        throw FirmwareImageError(path, 0, STIROMAT_WORDS("FirmwareImage", "cannot open: %1"),
+                                 {std::strerror(errno)});
     Reader reader(path, in);
     std::vector<std::uint8_t> bytes = reader.read();
     return FirmwareImage(path, std::move(bytes));

@@ -10,10 +10,19 @@
 namespace stiromat::board {
 
 // Thrown for an image that cannot be loaded; what() is one line that names
-// the file and the cause.
+// the file and the cause, in English ("PATH: line N: CAUSE"). The cause is
+// also kept as its words, marked for the catalogue under "FirmwareImage",
+// with %1, %2 … in the place of its values, for a program that says it in
+// another language; line is 0 for a fault of the whole file.
 class FirmwareImageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    FirmwareImageError(std::string file, std::size_t at, const char* cause,
+                       std::vector<std::string> filled = {});
+
+    std::string path;
+    std::size_t line;
+    const char* words;
+    std::vector<std::string> values;
 };
 
 // A firmware image for the Uno's flash, read from an Intel HEX file: the

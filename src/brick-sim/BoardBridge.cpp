@@ -2,6 +2,7 @@
 #include "brick-sim/BoardBridge.h"
 
 #include "board/BoardChange.h"
+#include "language/Catalogue.h"
 #include "peer/LoggableLine.h"
 #include "peer/StreamIo.h"
 #include "sim/SteadyClock.h"
@@ -12,10 +13,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* trouble(board::FirmwareState state) {
-    return state == board::FirmwareState::Halted
-               ? "halted: it sleeps with interrupts off, and only a reset wakes it"
-               : "crashed: simavr stopped it, for example after a jump past the program";
+std::string trouble(board::FirmwareState state) {
+    return (state == board::FirmwareState::Halted
+                ? language::translate("BoardBridge", "the firmware halted: it sleeps with "
+                                                     "interrupts off, and only a reset wakes it")
+                : language::translate("BoardBridge",
+                                      "the firmware crashed: simavr stopped it, for example "
+                                      "after a jump past the program"))
+        .toStdString();
 }
 
 } // namespace
@@ -29,7 +34,7 @@ void BoardBridge::begin(int fd) {
     pending_.clear();
     requests_.reset();
     lastRequest_ = steadyMilliseconds();
-    resetBoard("a client came");
+    resetBoard(QT_TRANSLATE_NOOP("BoardBridge", "reset: a client came"));
 }
 
 bool BoardBridge::take(std::string_view bytes) {
@@ -63,7 +68,7 @@ void BoardBridge::end() {
         return;
     fd_ = -1;
     pending_.clear();
-    resetBoard("the client left");
+    resetBoard(QT_TRANSLATE_NOOP("BoardBridge", "reset: the client left"));
 }
 
 void BoardBridge::idle() {
@@ -83,8 +88,13 @@ bool BoardBridge::ownReadable(int) {
         return false;
     }
     if (*written < bytes.size() && log_)
-        *log_ << "brick-sim: " << stamp() << " the client took " << *written << " of "
-              << bytes.size() << " bytes; the rest is lost" << std::endl;
+        *log_ << "brick-sim: " << stamp() << " "
+              << language::translate("BoardBridge",
+                                     "the client took %1 of %2 bytes; the rest is lost")
+                     .arg(*written)
+                     .arg(bytes.size())
+                     .toStdString()
+              << std::endl;
     return true;
 }
 
@@ -92,7 +102,8 @@ void BoardBridge::resetBoard(const char* why) {
     board_.reset();
     replies_.reset();
     if (log_)
-        *log_ << "brick-sim: " << stamp() << " reset: " << why << std::endl;
+        *log_ << "brick-sim: " << stamp() << " "
+              << language::translate("BoardBridge", why).toStdString() << std::endl;
 }
 
 void BoardBridge::flush() {
@@ -119,7 +130,7 @@ void BoardBridge::followBoard() {
     reportChanges();
     const board::FirmwareState state = board_.firmwareState();
     if (state != reportedState_ && state != board::FirmwareState::Running)
-        errors_ << "brick-sim: " << stamp() << " the firmware " << trouble(state) << std::endl;
+        errors_ << "brick-sim: " << stamp() << " " << trouble(state) << std::endl;
     reportedState_ = state;
     // Said once on the error output, and in the log at most once a second
     // while it goes on.
@@ -127,9 +138,11 @@ void BoardBridge::followBoard() {
     const auto now = steadyMilliseconds();
     std::ostream* out = reportedLags_ == 0 ? &errors_ : log_;
     if (lags != reportedLags_ && out && (reportedLags_ == 0 || now - lagReportedAt_ >= 1s)) {
-        *out << "brick-sim: " << stamp()
-             << " the emulated board fell more than a second behind the clock and skipped "
-                "ahead; the machine is too busy"
+        *out << "brick-sim: " << stamp() << " "
+             << language::translate("BoardBridge",
+                                    "the emulated board fell more than a second behind the "
+                                    "clock and skipped ahead; the machine is too busy")
+                    .toStdString()
              << std::endl;
         reportedLags_ = lags;
         lagReportedAt_ = now;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "brick-sim/BrickSimOptions.h"
 
+#include "language/Catalogue.h"
+
 #include <stdexcept>
 
 namespace stiromat::sim {
@@ -8,40 +10,56 @@ namespace stiromat::sim {
 BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
     cli::CommandLine line(
         QStringLiteral("brick-sim"),
-        QStringLiteral("Serves the simulated model on its course as a brick that the game "
-                       "drives over TCP or a pseudo-terminal, with the course window beside "
-                       "it; with --board, the brick firmware on an emulated Arduino Uno "
-                       "drives the model."));
+        language::translate("BrickSimOptions",
+                            "Serves the simulated model on its course as a brick that the game "
+                            "drives over TCP or a pseudo-terminal, with the course window beside "
+                            "it; with --board, the brick firmware on an emulated Arduino Uno "
+                            "drives the model."));
+    const QString address = language::translate("BrickSimOptions", "ADDRESS");
+    const QString file = language::translate("BrickSimOptions", "FILE");
+    const QString path = language::translate("BrickSimOptions", "PATH");
     line.addOption(QCommandLineOption(
         QStringLiteral("listen"),
-        QStringLiteral("Serve over TCP at [HOST:]PORT (the default: 127.0.0.1:5055; a PORT "
-                       "alone means loopback, port 0 any free one). Another address than "
-                       "loopback lets anyone who can reach it drive the model."),
-        QStringLiteral("ADDRESS")));
+        language::translate("BrickSimOptions",
+                            "Serve over TCP at [HOST:]PORT (the default: 127.0.0.1:5055; a PORT "
+                            "alone means loopback, port 0 any free one). Another address than "
+                            "loopback lets anyone who can reach it drive the model."),
+        address));
     line.addOption(QCommandLineOption(
         QStringLiteral("pty"),
-        QStringLiteral("Serve over a new pseudo-terminal instead, and print its device path.")));
+        language::translate("BrickSimOptions",
+                            "Serve over a new pseudo-terminal instead, and print its device "
+                            "path.")));
     line.addOption(QCommandLineOption(
         QStringLiteral("board"),
-        QStringLiteral("Run the Uno firmware image FILE (Intel HEX) on an emulated "
-                       "ATmega328P whose pins drive the model; each client resets it."),
-        QStringLiteral("FILE")));
+        language::translate("BrickSimOptions",
+                            "Run the Uno firmware image %1 (Intel HEX) on an emulated "
+                            "ATmega328P whose pins drive the model; each client resets it.")
+            .arg(file),
+        file));
     line.addOption(QCommandLineOption(
         QStringLiteral("course"),
-        QStringLiteral("Drive the course drawn in PATH.png and PATH.txt, or a sample course "
-                       "by its name."),
-        QStringLiteral("PATH")));
+        language::translate("BrickSimOptions",
+                            "Drive the course drawn in %1.png and %1.txt, or a sample course by "
+                            "its name.")
+            .arg(path),
+        path));
     line.addOption(QCommandLineOption(
-        QStringLiteral("headless"), QStringLiteral("Show no course window and need no display.")));
+        QStringLiteral("headless"),
+        language::translate("BrickSimOptions", "Show no course window and need no display.")));
     line.addOption(QCommandLineOption(
         QStringLiteral("verbose"),
-        QStringLiteral("Log each request to standard error; with --board, each line either "
-                       "way and each change of an output, with the emulated time.")));
-    line.addVariable(QStringLiteral("STIROMAT_COURSE"),
-                     QStringLiteral("The course when --course is not given."));
+        language::translate("BrickSimOptions",
+                            "Log each request to standard error; with --board, each line either "
+                            "way and each change of an output, with the emulated time.")));
+    line.addVariable(
+        QStringLiteral("STIROMAT_COURSE"),
+        language::translate("BrickSimOptions", "The course when --course is not given."));
     line.addVariable(QStringLiteral("DISPLAY"),
-                     QStringLiteral("The X display for the course window (or WAYLAND_DISPLAY, "
-                                    "or QT_QPA_PLATFORM); without one, serve --headless."));
+                     language::translate("BrickSimOptions",
+                                         "The X display for the course window (or "
+                                         "WAYLAND_DISPLAY, or QT_QPA_PLATFORM); without one, "
+                                         "serve --headless."));
 
     BrickSimOptions options;
     if ((options.exit = line.parse(arguments)))
@@ -53,20 +71,22 @@ BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
     if (line.isSet(QStringLiteral("board"))) {
         options.board = line.value(QStringLiteral("board")).toStdString();
         if (options.board->empty()) {
-            options.exit = line.mistake(QStringLiteral("--board needs a firmware image"));
+            options.exit = line.mistake(
+                language::translate("BrickSimOptions", "--board needs a firmware image"));
             return options;
         }
     }
     if (line.isSet(QStringLiteral("listen"))) {
         if (options.pty) {
-            options.exit =
-                line.mistake(QStringLiteral("--pty and --listen cannot be used together"));
+            options.exit = line.mistake(language::translate(
+                "BrickSimOptions", "--pty and --listen cannot be used together"));
             return options;
         }
         try {
             options.listen = parseListenAddress(line.value(QStringLiteral("listen")).toStdString());
-        } catch (const std::invalid_argument& bad) {
-            options.exit = line.mistake(QString::fromStdString(bad.what()));
+        } catch (const ListenAddressError& bad) {
+            options.exit = line.mistake(language::translate("ListenAddress", bad.words)
+                                            .arg(QString::fromStdString(bad.where)));
         }
     }
     return options;

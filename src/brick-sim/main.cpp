@@ -13,6 +13,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Display.h"
 #include "course-window/CourseFile.h"
+#include "language/Catalogue.h"
 #include "peer/Endpoints.h"
 #include "peer/HeadlessLoop.h"
 #include "peer/PtyService.h"
@@ -35,6 +36,25 @@ namespace {
 
 using Options = stiromat::sim::BrickSimOptions;
 
+// A message in the language spoken, a value in the place of %1.
+std::string say(const char* text, const std::string& value = {}) {
+    QString said = stiromat::language::translate("BrickSim", text);
+    if (said.contains(QLatin1String("%1")))
+        said = said.arg(QString::fromStdString(value));
+    return said.toStdString();
+}
+
+// What is wrong with a firmware image, in the language spoken.
+std::string fault(const stiromat::board::FirmwareImageError& bad) {
+    using stiromat::language::translate;
+    QString cause = translate("FirmwareImage", bad.words);
+    for (const std::string& value : bad.values)
+        cause = cause.arg(QString::fromStdString(value));
+    if (bad.line > 0)
+        cause = translate("FirmwareImage", "line %1: %2").arg(bad.line).arg(cause);
+    return (QString::fromStdString(bad.path) + ": " + cause).toStdString();
+}
+
 std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
                                                     stiromat::sim::StreamPeer& server) {
     if (options.pty) {
@@ -44,10 +64,15 @@ std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
     }
     stiromat::sim::Listener listener = stiromat::sim::listenOn(options.listen);
     if (!listener.loopback)
-        std::cerr << "brick-sim: warning: listening on " << listener.address
-                  << ", which is not loopback: anyone who can reach that address can drive the "
-                     "model\n";
-    std::cout << "Listening on " << listener.address << std::endl;
+        std::cerr << "brick-sim: "
+                  << say(QT_TRANSLATE_NOOP("BrickSim",
+                                           "warning: listening on %1, which is not loopback: "
+                                           "anyone who can reach that address can drive the "
+                                           "model"),
+                         listener.address)
+                  << "\n";
+    std::cout << say(QT_TRANSLATE_NOOP("BrickSim", "Listening on %1"), listener.address)
+              << std::endl;
     return std::make_unique<stiromat::sim::TcpService>(std::move(listener), server);
 }
 
@@ -78,13 +103,15 @@ int serveBoard(const Options& options, stiromat::board::FirmwareImage image,
         stiromat::sim::serveHeadless(*service);
     QApplication application(argc, argv);
     bridge.setBuzzerHook([] { QApplication::beep(); });
-    return stiromat::sim::serveWithWindow(*service, world, nullptr, courseProblem,
-                                          "Emulated board: " + options.board.value_or(""));
+    return stiromat::sim::serveWithWindow(
+        *service, world, nullptr, courseProblem,
+        say(QT_TRANSLATE_NOOP("BrickSim", "Emulated board: %1"), options.board.value_or("")));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
+    stiromat::language::speakSystemLanguage();
     const Options options = Options::read(stiromat::cli::argumentsOf(argc, argv));
     if (options.exit)
         return stiromat::cli::finish(*options.exit);
@@ -94,13 +121,16 @@ int main(int argc, char* argv[]) {
         try {
             image = stiromat::board::FirmwareImage::load(*options.board);
         } catch (const stiromat::board::FirmwareImageError& bad) {
-            std::cerr << "brick-sim: " << bad.what() << "\n";
+            std::cerr << "brick-sim: " << fault(bad) << "\n";
             return 2;
         }
     }
     if (!options.headless && !stiromat::cli::displayAvailable()) {
-        std::cerr << "brick-sim: no display for the course window; start it with --headless "
-                     "to serve without one\n";
+        std::cerr << "brick-sim: "
+                  << say(QT_TRANSLATE_NOOP("BrickSim",
+                                           "no display for the course window; start it with "
+                                           "--headless to serve without one"))
+                  << "\n";
         return 1;
     }
     // A client that goes away mid-reply must not end the server.

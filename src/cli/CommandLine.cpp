@@ -1,12 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CommandLine.h"
 
+#include "language/Catalogue.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace stiromat::cli {
 
 namespace {
+
+// The parser's own complaint in the language spoken: Qt words it in English
+// while there is no application object, as there is none yet here.
+QString parserComplaint(const QString& english) {
+    static const char* const complaints[] = {
+        QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+        QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+        QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+        QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+    };
+    for (const char* complaint : complaints) {
+        const QString pattern = QString::fromUtf8(complaint);
+        const QString before = pattern.section(QStringLiteral("%1"), 0, 0);
+        const QString after = pattern.section(QStringLiteral("%1"), 1);
+        if (english.size() > before.size() + after.size() && english.startsWith(before) &&
+            english.endsWith(after))
+            return language::translate("QCommandLineParser", complaint)
+                .arg(english.mid(before.size(), english.size() - before.size() - after.size()));
+    }
+    return english;
+}
 
 // Past this the names stand on a line of their own, above the description.
 constexpr qsizetype LongestNameColumn = 28;
@@ -72,9 +95,9 @@ int finish(const Exit& exit) {
 CommandLine::CommandLine(QString program, QString summary)
     : program_(std::move(program)), summary_(std::move(summary)) {
     addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                 QStringLiteral("Show this help and end.")));
+                                 language::translate("CommandLine", "Show this help and end.")));
     addOption(QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
-                                 QStringLiteral("Show the version and end.")));
+                                 language::translate("CommandLine", "Show the version and end.")));
 }
 
 void CommandLine::addOption(const QCommandLineOption& option) {
@@ -92,13 +115,14 @@ void CommandLine::addNote(const QString& paragraph) {
 
 std::optional<Exit> CommandLine::parse(const QStringList& arguments) {
     if (!parser_.parse(arguments))
-        return mistake(parser_.errorText());
+        return mistake(parserComplaint(parser_.errorText()));
     if (parser_.isSet(QStringLiteral("help")))
         return Exit{0, help()};
     if (parser_.isSet(QStringLiteral("version")))
         return Exit{0, version() + QLatin1Char('\n')};
     if (const QStringList stray = parser_.positionalArguments(); !stray.isEmpty())
-        return mistake(QStringLiteral("Unexpected argument '%1'.").arg(stray.first()));
+        return mistake(
+            language::translate("CommandLine", "Unexpected argument '%1'.").arg(stray.first()));
     return std::nullopt;
 }
 
@@ -111,8 +135,10 @@ QString CommandLine::value(const QString& name) const {
 }
 
 Exit CommandLine::mistake(const QString& problem) const {
-    return {Mistake, program_ + QStringLiteral(": ") + problem + QLatin1Char('\n') + usage() +
-                         QStringLiteral("Try '%1 --help' for more.\n").arg(program_)};
+    return {Mistake,
+            program_ + QStringLiteral(": ") + problem + QLatin1Char('\n') + usage() +
+                language::translate("CommandLine", "Try '%1 --help' for more.").arg(program_) +
+                QLatin1Char('\n')};
 }
 
 QString CommandLine::help() const {
@@ -125,12 +151,13 @@ QString CommandLine::help() const {
     const qsizetype column = std::min(longest, LongestNameColumn) + 4;
 
     QString text = usage() + QLatin1Char('\n') + wrapped({}, summary_, 0);
-    text += QStringLiteral("\nOptions:\n");
+    text += QLatin1Char('\n') + language::translate("CommandLine", "Options:") + QLatin1Char('\n');
     for (const QCommandLineOption& option : options_)
         if (!(option.flags() & QCommandLineOption::HiddenFromHelp))
             text += entry(names(option), option.description(), column);
     if (!variables_.isEmpty()) {
-        text += QStringLiteral("\nEnvironment:\n");
+        text += QLatin1Char('\n') + language::translate("CommandLine", "Environment:") +
+                QLatin1Char('\n');
         for (const auto& [name, description] : variables_)
             text += entry(name, description, column);
     }
@@ -140,7 +167,7 @@ QString CommandLine::help() const {
 }
 
 QString CommandLine::usage() const {
-    const QString start = QStringLiteral("Usage: ") + program_;
+    const QString start = language::translate("CommandLine", "Usage: %1").arg(program_);
     QString line = start;
     QString text;
     for (const QCommandLineOption& option : options_) {

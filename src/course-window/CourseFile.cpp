@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "course-window/CourseFile.h"
 
+#include "language/Catalogue.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,10 +45,15 @@ template <std::size_t N> std::optional<std::array<double, N>> numbers(std::istri
     return values;
 }
 
+// Course files name their faults with language::translate: brick-sim
+// chooses its course before it has an application object.
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 // What is wrong with the numbers after a keyword, told apart from a plain
 // "needs": a decimal comma, as some keyboards and spreadsheets write it.
-std::string numbersProblem(const std::string& where, const std::string& rest,
-                           const std::string& needs) {
+std::string numbersProblem(const QString& where, const std::string& rest, const QString& needs) {
     std::istringstream words(rest);
     std::string word;
     while (words >> word) {
@@ -58,21 +65,28 @@ std::string numbersProblem(const std::string& where, const std::string& rest,
         if (digitsAround && word.find(',', comma + 1) == std::string::npos) {
             std::string pointed = word;
             pointed[comma] = '.';
-            return where + ": write decimals with a point, not a comma: " + pointed +
-                   " instead of " + word;
+            return language::translate("CourseFile",
+                                       "%1: write decimals with a point, not a comma: %2 "
+                                       "instead of %3")
+                .arg(where, fromStd(pointed), fromStd(word))
+                .toStdString();
         }
     }
-    return where + ": " + needs;
+    return QStringLiteral("%1: %2").arg(where, needs).toStdString();
 }
 
 Placement readPlacement(const QString& path, std::string& problem) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        problem = "cannot read " + path.toStdString() + ": " + file.errorString().toStdString();
+        problem = language::translate("CourseFile", "cannot read %1: %2")
+                      .arg(path, file.errorString())
+                      .toStdString();
         return {};
     }
     if (file.size() > MaxTextBytes) {
-        problem = path.toStdString() + " is too big to be a course text";
+        problem = language::translate("CourseFile", "%1 is too big to be a course text")
+                      .arg(path)
+                      .toStdString();
         return {};
     }
     std::istringstream text(file.readAll().toStdString());
@@ -83,29 +97,36 @@ Placement readPlacement(const QString& path, std::string& problem) {
         std::string keyword;
         if (!(words >> keyword) || keyword.starts_with('#'))
             continue;
-        const std::string where = path.toStdString() + " line " + std::to_string(number);
+        const QString where = language::translate("CourseFile", "%1 line %2").arg(path).arg(number);
         const std::string rest = line.substr(line.find(keyword) + keyword.size());
         if (keyword == "start") {
             const auto v = numbers<3>(words);
             if (!v) {
-                problem = numbersProblem(where, rest, "start needs X Y HEADING");
+                problem = numbersProblem(
+                    where, rest, language::translate("CourseFile", "start needs X Y HEADING"));
                 return {};
             }
             placement.start = Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
         } else if (keyword == "finish") {
             const auto v = numbers<4>(words);
             if (!v) {
-                problem = numbersProblem(where, rest, "finish needs X Y WIDTH HEIGHT");
+                problem = numbersProblem(
+                    where, rest,
+                    language::translate("CourseFile", "finish needs X Y WIDTH HEIGHT"));
                 return {};
             }
             placement.finish = Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
         } else {
-            problem = where + ": unknown keyword " + keyword;
+            problem = language::translate("CourseFile", "%1: unknown keyword %2")
+                          .arg(where, fromStd(keyword))
+                          .toStdString();
             return {};
         }
     }
     if (!placement.start || !placement.finish)
-        problem = path.toStdString() + " must give both start and finish";
+        problem = language::translate("CourseFile", "%1 must give both start and finish")
+                      .arg(path)
+                      .toStdString();
     return placement;
 }
 
@@ -113,17 +134,22 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!reader.canRead() || reader.format() != "png") {
-        problem = path.toStdString() + " is not a PNG image";
+        problem =
+            language::translate("CourseFile", "%1 is not a PNG image").arg(path).toStdString();
         return std::nullopt;
     }
     if (size.width() > Course::MaxSide || size.height() > Course::MaxSide) {
-        problem = path.toStdString() + " is bigger than " + std::to_string(Course::MaxSide) +
-                  " pixels on a side";
+        problem = language::translate("CourseFile", "%1 is bigger than %2 pixels on a side")
+                      .arg(path)
+                      .arg(Course::MaxSide)
+                      .toStdString();
         return std::nullopt;
     }
     const QImage image = reader.read().convertToFormat(QImage::Format_Grayscale8);
     if (image.isNull()) {
-        problem = "cannot read " + path.toStdString() + ": " + reader.errorString().toStdString();
+        problem = language::translate("CourseFile", "cannot read %1: %2")
+                      .arg(path, reader.errorString())
+                      .toStdString();
         return std::nullopt;
     }
     CourseLayout layout;
@@ -145,12 +171,45 @@ std::string startWarning(const std::string& path, const Course& course) {
     const int brightness = course.brightness(start.x, start.y);
     if (brightness >= Course::LeastTrackBrightness)
         return {};
-    std::ostringstream text;
-    text << "course " << path << ": warning: the model starts off the track: the floor at "
-         << start.x << " " << start.y << " is " << brightness << " percent bright, darker than "
-         << Course::LeastTrackBrightness
-         << ", where penalty points begin; move the start onto the light track";
-    return text.str();
+    return language::translate("CourseFile",
+                               "course %1: warning: the model starts off the track: the floor "
+                               "at %2 %3 is %4 percent bright, darker than %5, where penalty "
+                               "points begin; move the start onto the light track")
+        .arg(fromStd(path))
+        .arg(start.x)
+        .arg(start.y)
+        .arg(brightness)
+        .arg(Course::LeastTrackBrightness)
+        .toStdString();
+}
+
+// Why a layout read from the files cannot be driven.
+QString layoutProblem(const CourseLayout& layout) {
+    switch (Course::faultOf(layout)) {
+    case LayoutFault::None:
+        break;
+    case LayoutFault::FloorSize:
+        return language::translate("CourseFile", "the floor must be %1 to %2 cm on each side")
+            .arg(Course::MinSide)
+            .arg(Course::MaxSide);
+    case LayoutFault::FloorCells:
+        return language::translate("CourseFile", "the floor has the wrong number of cells");
+    case LayoutFault::FloorTooBright:
+        return language::translate("CourseFile", "a floor cell is brighter than 100 percent");
+    case LayoutFault::StartOffFloor:
+        return language::translate("CourseFile", "the start lies off the floor");
+    case LayoutFault::GateSize:
+        return language::translate("CourseFile",
+                                   "the finish gate must be wider and higher than 0 cm, not %1 "
+                                   "by %2")
+            .arg(layout.finish.width)
+            .arg(layout.finish.height);
+    case LayoutFault::GateOffFloor:
+        return language::translate("CourseFile", "the finish gate does not lie on the floor");
+    case LayoutFault::StartInGate:
+        return language::translate("CourseFile", "the start lies in the finish gate");
+    }
+    return {};
 }
 
 // The folder of the running program. brick-sim chooses its course before
@@ -212,16 +271,22 @@ CourseChoice loadCourse(const std::string& path) {
         if (layout) {
             layout->start = *placement.start;
             layout->finish = *placement.finish;
+            const QString fault = layoutProblem(*layout);
             course = Course::fromLayout(std::move(*layout), problem);
             if (!course)
-                problem = "course " + path + ": " + problem;
+                problem = language::translate("CourseFile", "course %1: %2")
+                              .arg(fromStd(path), fault)
+                              .toStdString();
         }
     }
     if (course) {
         std::string warning = startWarning(path, *course);
         return {std::move(*course), std::move(warning)};
     }
-    return {Course::makeDefault(), problem + "; driving the default course instead"};
+    return {Course::makeDefault(),
+            language::translate("CourseFile", "%1; driving the default course instead")
+                .arg(fromStd(problem))
+                .toStdString()};
 }
 
 CourseChoice chooseCourse(std::string path) {

@@ -18,12 +18,23 @@ namespace stiromat::sim {
 
 namespace {
 
+// An output's line: its name, whether it is on and, for a wheel, which way
+// it turns when on.
 QString outputText(int index, const Output& output) {
-    static const char* const names[] = {"A (right wheel)", "B (left wheel)", "C (lamp)"};
-    QString text = QString(names[index]) + ": " + (output.on ? "on" : "off");
-    if (index < 2)
-        text += output.forward ? ", forwards" : ", backwards";
-    return text;
+    static const char* const wheels[2][2][2] = {
+        {{QT_TRANSLATE_NOOP("CourseWindow", "A (right wheel): off, backwards"),
+          QT_TRANSLATE_NOOP("CourseWindow", "A (right wheel): off, forwards")},
+         {QT_TRANSLATE_NOOP("CourseWindow", "A (right wheel): on, backwards"),
+          QT_TRANSLATE_NOOP("CourseWindow", "A (right wheel): on, forwards")}},
+        {{QT_TRANSLATE_NOOP("CourseWindow", "B (left wheel): off, backwards"),
+          QT_TRANSLATE_NOOP("CourseWindow", "B (left wheel): off, forwards")},
+         {QT_TRANSLATE_NOOP("CourseWindow", "B (left wheel): on, backwards"),
+          QT_TRANSLATE_NOOP("CourseWindow", "B (left wheel): on, forwards")}}};
+    static const char* const lamp[2] = {QT_TRANSLATE_NOOP("CourseWindow", "C (lamp): off"),
+                                        QT_TRANSLATE_NOOP("CourseWindow", "C (lamp): on")};
+    const char* text = index < 2 ? wheels[index][output.on ? 1 : 0][output.forward ? 1 : 0]
+                                 : lamp[output.on ? 1 : 0];
+    return CourseWindow::tr(text);
 }
 
 } // namespace
@@ -35,7 +46,7 @@ bool CourseWindow::BrickState::same(const BrickState& other) const {
 
 CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* parent)
     : QWidget(parent), world_(world), clock_(std::move(clock)) {
-    setWindowTitle("Stiromat-Orn course");
+    setWindowTitle(tr("Stiromat-Orn course"));
     setFocusPolicy(Qt::StrongFocus);
 
     problem_ = new QLabel;
@@ -58,7 +69,7 @@ CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* pare
         stickView_ = new StickView(stick_);
         panel->addWidget(stickView_, 0, Qt::AlignHCenter);
     }
-    auto* toStart = new QPushButton("Naar start");
+    auto* toStart = new QPushButton(tr("Back to start"));
     toStart->setFocusPolicy(Qt::NoFocus);
     connect(toStart, &QPushButton::clicked, this, [this] {
         world_.placeAtStart();
@@ -168,16 +179,16 @@ void CourseWindow::showBrickState(const BrickState& state) {
         outputLabels_[static_cast<std::size_t>(i)]->setText(
             outputText(i, state.outputs[static_cast<std::size_t>(i)]));
     if (!state.linked) {
-        pollLabel_->setText(driver_.isEmpty() ? QString("No link to the brick") : driver_);
+        pollLabel_->setText(driver_.isEmpty() ? tr("No link to the brick") : driver_);
         watchdogLabel_->clear();
         return;
     }
-    pollLabel_->setText(QString("Last polls: 0: %1  1: %2  2: %3")
+    pollLabel_->setText(tr("Last polls: 0: %1  1: %2  2: %3")
                             .arg(state.polls[0])
                             .arg(state.polls[1])
                             .arg(state.polls[2]));
-    watchdogLabel_->setText(state.watchdogStopped ? "Watchdog stopped the motors"
-                                                  : "Watchdog: running");
+    watchdogLabel_->setText(state.watchdogStopped ? tr("Watchdog stopped the motors")
+                                                  : tr("Watchdog: running"));
 }
 
 void CourseWindow::showEvent(QShowEvent*) {

@@ -4,6 +4,7 @@
 #include "sim/BrickModel.h"
 #include "sim/OnScreenStick.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +31,8 @@ class World;
 // the time, it stops looking until a request or a click changes what it
 // shows; hidden, it does nothing.
 class CourseWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CourseWindow)
+
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
     static constexpr std::chrono::milliseconds FrameInterval{33};

@@ -25,7 +25,7 @@ StickView::StickView(OnScreenStick& stick, QWidget* parent) : QWidget(parent), s
     setObjectName("stickView");
     setMinimumSize(100, 100);
     setCursor(Qt::OpenHandCursor);
-    setToolTip("Drag the knob or use the arrow keys");
+    setToolTip(tr("Drag the knob or use the arrow keys"));
 }
 
 double StickView::travel() const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 
 class QKeyEvent;
@@ -14,6 +15,8 @@ class OnScreenStick;
 // keys reach the stick through the window that holds the view, which hands
 // them to arrowKey.
 class StickView : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(StickView)
+
 public:
     explicit StickView(OnScreenStick& stick, QWidget* parent = nullptr);
 

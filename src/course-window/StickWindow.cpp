@@ -10,10 +10,10 @@
 namespace stiromat::sim {
 
 StickWindow::StickWindow(QWidget* parent) : QWidget(parent) {
-    setWindowTitle("Stiromat-Orn stick");
+    setWindowTitle(tr("Stiromat-Orn stick"));
     setFocusPolicy(Qt::StrongFocus);
-    auto* hint = new QLabel("No joystick answers, so this stick steers: drag the knob, or click "
-                            "here and hold the arrow keys. A joystick plugged in takes over.");
+    auto* hint = new QLabel(tr("No joystick answers, so this stick steers: drag the knob, or click "
+                               "here and hold the arrow keys. A joystick plugged in takes over."));
     hint->setWordWrap(true);
     view_ = new StickView(stick_);
     auto* column = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 
 #include "sim/OnScreenStick.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace stiromat::sim {
@@ -15,6 +16,8 @@ class StickView;
 // another window, it lets go of the stick. When to show it, and whether a
 // hardware stick is read instead, is the program's.
 class StickWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(StickWindow)
+
 public:
     explicit StickWindow(QWidget* parent = nullptr);
     ~StickWindow() override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/EraseAddresses.h"
 
+#include "base/Words.h"
+
 #include "event/Connection.h"
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
@@ -18,8 +20,10 @@ namespace {
 void emptyLog(Connection& connection) {
     Statement checkpoint(connection, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (checkpoint.step() && checkpoint.number(0) != 0)
-        throw recordFailure(RecordCode::Locked,
-                            "another program is reading the record; close it and try again");
+        throw recordFailure(
+            RecordCode::Locked,
+            STIROMAT_WORDS("RecordFailure",
+                           "another program is reading the record; close it and try again"));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/GameRecord.h"
 
+#include "base/Words.h"
+
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
 #include "event/RecordWriter.h"
@@ -60,7 +62,8 @@ RecordReport GameRecord::save(std::chrono::milliseconds wait) {
             // purpose is not brought back behind the organiser's back.
             struct stat info {};
             if (::stat(path_.c_str(), &info) != 0)
-                throw recordFailure(RecordCode::Gone, "the record file is gone");
+                throw recordFailure(RecordCode::Gone,
+                                    STIROMAT_WORDS("RecordFailure", "the record file is gone"));
             writer_ = std::make_unique<RecordWriter>(path_, RecordWriter::Creation::Never);
         }
         writer_->setBusyWait(wait);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/RecordFailure.h"
 
+#include "base/Words.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -42,16 +44,22 @@ Failure sqliteFailure(sqlite3* db, int result) {
     // organiser both are a disk that takes no more.
     if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EFBIG ||
         systemError == EDQUOT)
-        return recordFailure(RecordCode::DiskFull, "the disk is full");
+        return recordFailure(RecordCode::DiskFull,
+                             STIROMAT_WORDS("RecordFailure", "the disk is full"));
     if (primary == SQLITE_READONLY || systemError == EROFS || systemError == EACCES ||
         systemError == EPERM)
-        return recordFailure(RecordCode::ReadOnly, "the record is read-only");
+        return recordFailure(RecordCode::ReadOnly,
+                             STIROMAT_WORDS("RecordFailure", "the record is read-only"));
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return recordFailure(RecordCode::Locked, "another program holds the record locked");
+        return recordFailure(
+            RecordCode::Locked,
+            STIROMAT_WORDS("RecordFailure", "another program holds the record locked"));
     if (primary == SQLITE_NOTADB)
-        return recordFailure(RecordCode::NotARecord, "it is not an SQLite database");
+        return recordFailure(RecordCode::NotARecord,
+                             STIROMAT_WORDS("RecordFailure", "it is not an SQLite database"));
     if (primary == SQLITE_CORRUPT)
-        return recordFailure(RecordCode::Damaged, "the record is damaged");
+        return recordFailure(RecordCode::Damaged,
+                             STIROMAT_WORDS("RecordFailure", "the record is damaged"));
     if (primary == SQLITE_CANTOPEN) {
         std::string cause = "the record cannot be opened";
         if (systemError)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/RecordReader.h"
 
+#include "base/Words.h"
+
 #include "event/Connection.h"
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
@@ -19,9 +21,11 @@ RecordReader::RecordReader(std::string path) : path_(std::move(path)) {
         // A game's commit holds the log only for a moment.
         connection_->setBusyWait(std::chrono::seconds(2));
         if (RecordFile::verify(*connection_, path_, true) < Schema::currentVersion())
-            throw recordFailure(RecordCode::NotARecord,
-                                "it was made by an older version of Stiromat; start the game "
-                                "on it once to bring it up to date");
+            throw recordFailure(
+                RecordCode::NotARecord,
+                STIROMAT_WORDS("RecordFailure",
+                               "it was made by an older version of Stiromat; start the game "
+                               "on it once to bring it up to date"));
     } catch (const Failure& failure) {
         throw naming(path_, failure);
     }

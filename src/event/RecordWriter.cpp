@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/RecordWriter.h"
 
+#include "base/Words.h"
+
 #include "event/Connection.h"
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
@@ -24,7 +26,9 @@ bool madeReadOnly(const std::string& path) {
 RecordWriter::RecordWriter(std::string path, Creation creation) : path_(std::move(path)) {
     if (RecordFile::isNew(path_)) {
         if (creation == Creation::Never)
-            throw naming(path_, recordFailure(RecordCode::Gone, "the record file is gone"));
+            throw naming(path_,
+                         recordFailure(RecordCode::Gone,
+                                       STIROMAT_WORDS("RecordFailure", "the record file is gone")));
         RecordFile::create(path_);
     }
     RecordFile::inspect(path_);
@@ -47,8 +51,9 @@ RecordWriter::RecordWriter(std::string path, Creation creation) : path_(std::mov
                 RecordFile::verify(*connection_, path_, false);
             }
         } else if (version < Schema::currentVersion()) {
-            throw recordFailure(RecordCode::ReadOnly,
-                                "the record is read-only and of an older version");
+            throw recordFailure(
+                RecordCode::ReadOnly,
+                STIROMAT_WORDS("RecordFailure", "the record is read-only and of an older version"));
         }
     } catch (const Failure& failure) {
         throw naming(path_, failure);
@@ -76,17 +81,21 @@ void RecordWriter::checkFile() {
     if (::stat(path_.c_str(), &info) != 0) {
         if (errno == ENOENT) {
             letGo();
-            throw recordFailure(RecordCode::Gone, "the record file is gone");
+            throw recordFailure(RecordCode::Gone,
+                                STIROMAT_WORDS("RecordFailure", "the record file is gone"));
         }
-        throw recordFailure(RecordCode::Gone, "the record file cannot be reached");
+        throw recordFailure(RecordCode::Gone,
+                            STIROMAT_WORDS("RecordFailure", "the record file cannot be reached"));
     }
     // What is written to a removed or replaced file is lost with it.
     if (info.st_dev != device_ || info.st_ino != inode_) {
         letGo();
-        throw recordFailure(RecordCode::Gone, "the record file was replaced");
+        throw recordFailure(RecordCode::Gone,
+                            STIROMAT_WORDS("RecordFailure", "the record file was replaced"));
     }
     if (readOnly_ || madeReadOnly(path_))
-        throw recordFailure(RecordCode::ReadOnly, "the record is read-only");
+        throw recordFailure(RecordCode::ReadOnly,
+                            STIROMAT_WORDS("RecordFailure", "the record is read-only"));
 }
 
 void RecordWriter::letGo() noexcept {

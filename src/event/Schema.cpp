@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/Schema.h"
 
+#include "base/Words.h"
+
 #include "event/Connection.h"
 #include "event/RecordFailure.h"
 
@@ -39,8 +41,10 @@ void upgrade(Connection& connection, const std::vector<std::string>& steps) {
     try {
         const auto version = connection.number("PRAGMA user_version");
         if (version > static_cast<std::int64_t>(steps.size()))
-            throw recordFailure(RecordCode::NotARecord,
-                                "the record was made by a newer version of the game");
+            throw recordFailure(
+                RecordCode::NotARecord,
+                STIROMAT_WORDS("RecordFailure",
+                               "the record was made by a newer version of the game"));
         for (auto step = static_cast<std::size_t>(version); step < steps.size(); ++step)
             connection.execute(steps[step].c_str());
         connection.execute(("PRAGMA application_id = " + std::to_string(ApplicationId)).c_str());

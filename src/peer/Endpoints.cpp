@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "peer/Endpoints.h"
 
+#include "base/Words.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -45,7 +47,17 @@ bool isLoopback(const sockaddr_storage& address) {
     return false;
 }
 
+// The text with the address in the place of %1.
+std::string filledIn(const char* words, const std::string& where) {
+    std::string text = words;
+    text.replace(text.find("%1"), 2, where);
+    return text;
+}
+
 } // namespace
+
+ListenAddressError::ListenAddressError(const char* text, const std::string& address)
+    : std::invalid_argument(filledIn(text, address)), words(text), where(address) {}
 
 ListenAddress parseListenAddress(const std::string& where) {
     const auto colon = where.rfind(':');
@@ -54,15 +66,18 @@ ListenAddress parseListenAddress(const std::string& where) {
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     if (host.empty() || host == "[]")
-        throw std::invalid_argument("no host in the listen address \"" + where + "\"");
+        throw ListenAddressError(
+            STIROMAT_WORDS("ListenAddress", "no host in the listen address \"%1\""), where);
     // Checked here since the resolver would wrap a port past 65535 and
     // read an empty one as 0, silently listening somewhere else.
     const bool digits =
         !port.empty() && port.size() <= 5 &&
         std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits || std::stoul(port) > 65535)
-        throw std::invalid_argument("the port in the listen address \"" + where +
-                                    "\" is not a number from 0 to 65535");
+        throw ListenAddressError(STIROMAT_WORDS("ListenAddress",
+                                                "the port in the listen address \"%1\" is not a "
+                                                "number from 0 to 65535"),
+                                 where);
     return {host, static_cast<std::uint16_t>(std::stoul(port))};
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace stiromat::sim {
@@ -20,9 +21,18 @@ struct ListenAddress {
     std::uint16_t port = 0;
 };
 
+// What is wrong with a listen address: in English, and as the text with
+// "%1" in the place of the address (marked for the catalogue under
+// "ListenAddress"), for a program that says it in another language.
+struct ListenAddressError : std::invalid_argument {
+    ListenAddressError(const char* text, const std::string& address);
+    const char* words;
+    std::string where;
+};
+
 // Reads "HOST:PORT", "[IPv6]:PORT" or "PORT" alone, which means the loopback
 // address; the port is a decimal number from 0 to 65535. Throws
-// std::invalid_argument saying what is wrong otherwise.
+// ListenAddressError saying what is wrong otherwise.
 ListenAddress parseListenAddress(const std::string& where);
 
 // Listens there; throws std::runtime_error with the reason when it cannot.

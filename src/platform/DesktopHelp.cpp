@@ -74,9 +74,11 @@ void DesktopHelp::showHelp(const std::string& helpFile, int) {
     if (showBundled_())
         return;
     if (unopened.isEmpty())
-        notice_(QStringLiteral("The help file %1 was not found.").arg(name));
+        notice_(QCoreApplication::translate("DesktopHelp", "The help file %1 was not found.")
+                    .arg(name));
     else
-        notice_(QStringLiteral("No viewer could open the help file %1.").arg(unopened));
+        notice_(QCoreApplication::translate("DesktopHelp", "No viewer could open the help file %1.")
+                    .arg(unopened));
 }
 
 } // namespace stiromat

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/HelpWindow.h"
 
+#include "language/Catalogue.h"
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,8 +13,8 @@
 
 namespace stiromat {
 
-QUrl HelpWindow::document() {
-    return QUrl(QStringLiteral("qrc:/help/tarn.html"));
+QUrl HelpWindow::document(language::Language language) {
+    return QUrl(QStringLiteral("qrc:/help/tarn.%1.html").arg(language::codeOf(language)));
 }
 
 QString HelpWindow::anchorOf(std::int32_t code) {
@@ -21,13 +23,14 @@ QString HelpWindow::anchorOf(std::int32_t code) {
         .toUpper();
 }
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(Title);
+HelpWindow::HelpWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document(language::spoken())) {
+    setWindowTitle(tr(Title));
     // Closing the game ends the program even while its help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* back = new QPushButton(QStringLiteral("Back"), this);
-    auto* contents = new QPushButton(QStringLiteral("Contents"), this);
+    auto* back = new QPushButton(tr("Back"), this);
+    auto* contents = new QPushButton(tr("Contents"), this);
     browser_ = new QTextBrowser(this);
     browser_->setOpenExternalLinks(true);
     back->setEnabled(false);
@@ -43,7 +46,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(buttons);
     layout->addWidget(browser_);
 
-    browser_->setSource(document());
+    browser_->setSource(document_);
     // A hundred average characters wide and forty lines high: a screenful of
     // text that leaves the game window in sight on most screens.
     const QFontMetrics metrics(browser_->font());
@@ -70,7 +73,7 @@ bool HelpWindow::hasAnchor(const QString& name) const {
 bool HelpWindow::showAt(const QString& anchor) {
     if (browser_->document()->isEmpty())
         return false;
-    QUrl place = document();
+    QUrl place = document_;
     place.setFragment(anchor);
     browser_->setSource(place);
     show();

@@ -24,10 +24,10 @@ constexpr double TextOfLine = 0.66;
 } // namespace
 
 BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
-    : QWidget(parent), title_(new QLabel(QStringLiteral("Topscores"), this)),
-      empty_(new QLabel(QStringLiteral("Nog geen scores"), this)), gap_(new QWidget(this)),
+    : QWidget(parent), title_(new QLabel(tr("Top scores"), this)),
+      empty_(new QLabel(tr("No scores yet"), this)), gap_(new QWidget(this)),
       latest_(new BoardLine(this)), status_(new QLabel(this)) {
-    setWindowTitle(QString::fromUtf8(Title));
+    setWindowTitle(tr(Title));
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Colours::Background);

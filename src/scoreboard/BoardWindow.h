@@ -3,6 +3,7 @@
 
 #include "scoreboard/BoardView.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cstddef>
@@ -22,8 +23,11 @@ class BoardLine;
 // more. F11 switches to the whole screen and back, Escape leaves it. Where
 // the board comes from, and which screen, are the caller's.
 class BoardWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(BoardWindow)
+
 public:
-    static constexpr const char* Title = "Stiromat-Orn · Topscores";
+    static constexpr const char* Title =
+        QT_TRANSLATE_NOOP("BoardWindow", "Stiromat-Orn · Top scores");
 
     explicit BoardWindow(std::size_t top, QWidget* parent = nullptr);
 

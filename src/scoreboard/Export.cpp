@@ -2,6 +2,7 @@
 #include "scoreboard/Export.h"
 
 #include "event/RecordReader.h"
+#include "language/Catalogue.h"
 #include "scoreboard/PrivateFile.h"
 #include "scoreboard/RunsCsv.h"
 
@@ -27,8 +28,12 @@ bool isPartOfRecord(const std::string& record, const std::string& out) {
 
 std::size_t exportRuns(const std::string& record, const std::string& out) {
     if (isPartOfRecord(record, out))
-        throw std::runtime_error("will not write the export over the event record " + record +
-                                 "; name another file");
+        throw std::runtime_error(
+            language::translate("Export",
+                                "will not write the export over the event record %1; name "
+                                "another file")
+                .arg(QString::fromStdString(record))
+                .toStdString());
     event::RecordReader reader(record);
     const auto runs = reader.runs();
     writePrivateFile(out, runsCsv(runs));

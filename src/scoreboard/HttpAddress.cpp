@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/HttpAddress.h"
 
+#include "language/Catalogue.h"
+
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -13,8 +15,10 @@ HttpAddress parseHttpAddress(const QString& where) {
     const QString port = colon < 0 ? where : where.mid(colon + 1);
     static const QRegularExpression Digits(QStringLiteral("^[0-9]{1,5}$"));
     if (!Digits.match(port).hasMatch() || port.toUInt() > 65535)
-        throw std::invalid_argument("the port in \"" + where.toStdString() +
-                                    "\" is not a number from 0 to 65535");
+        throw std::invalid_argument(
+            language::translate("HttpAddress", "the port in \"%1\" is not a number from 0 to 65535")
+                .arg(where)
+                .toStdString());
     HttpAddress address;
     address.port = static_cast<std::uint16_t>(port.toUInt());
     if (colon < 0)
@@ -24,9 +28,12 @@ HttpAddress parseHttpAddress(const QString& where) {
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         return address;
     if (!address.host.setAddress(host))
-        throw std::invalid_argument("\"" + host.toStdString() + "\" in \"" + where.toStdString() +
-                                    "\" is not an IP address such as 127.0.0.1, or "
-                                    "0.0.0.0 for every network");
+        throw std::invalid_argument(language::translate("HttpAddress",
+                                                        "\"%1\" in \"%2\" is not an IP address "
+                                                        "such as 127.0.0.1, or 0.0.0.0 for every "
+                                                        "network")
+                                        .arg(host, where)
+                                        .toStdString());
     return address;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/Options.h"
 
+#include "language/Catalogue.h"
+
 #include <stdexcept>
 
 namespace stiromat::scoreboard {
@@ -19,24 +21,37 @@ std::optional<int> wholeNumber(const QString& text, int least, int most) {
     return value;
 }
 
+QString say(const char* text) {
+    return language::translate("ScoreboardCommandLine", text);
+}
+
 // What is wrong with options that read well one by one but not together.
 QString clash(const Options& options, const cli::CommandLine& line) {
     const QString batch = options.exportCsv.isEmpty() ? "--erase-addresses" : "--export-csv";
     if (options.batch()) {
         for (const char* name : {"http", "fullscreen", "screen", "top", "headless"})
             if (line.isSet(QString::fromLatin1(name)))
-                return batch + " shows no board; leave out --" + name;
+                return language::translate("ScoreboardCommandLine",
+                                           "%1 shows no board; leave out --%2")
+                    .arg(batch, QString::fromLatin1(name));
         if (options.event.isEmpty())
-            return batch + " needs the event record: --event PATH";
+            return language::translate("ScoreboardCommandLine",
+                                       "%1 needs the event record: --event PATH")
+                .arg(batch);
     }
     if (options.headless) {
         if (!options.http)
-            return "--headless shows no window, so it needs --http to serve the page";
+            return language::translate(
+                "ScoreboardCommandLine",
+                "--headless shows no window, so it needs --http to serve the page");
         for (const char* name : {"fullscreen", "screen"})
             if (line.isSet(QString::fromLatin1(name)))
-                return QString("--headless shows no window; leave out --") + name;
+                return language::translate("ScoreboardCommandLine",
+                                           "--headless shows no window; leave out --%1")
+                    .arg(QString::fromLatin1(name));
         if (options.event.isEmpty())
-            return "--headless needs the event record: --event PATH";
+            return language::translate("ScoreboardCommandLine",
+                                       "--headless needs the event record: --event PATH");
     }
     return {};
 }
@@ -47,47 +62,59 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
                                                   const QString& eventFromEnvironment) {
     cli::CommandLine line(
         QStringLiteral("stiromat-scoreboard"),
-        QStringLiteral("Shows an event's high scores to the audience: a board window for a "
-                       "projector or a second screen, and a live web page for phones and "
-                       "screens in the hall. It reads the event record that \"stiromat --event "
-                       "PATH\" writes, read-only, while the game plays on, and shows a finish "
-                       "within a second."));
+        language::translate("ScoreboardCommandLine",
+                            "Shows an event's high scores to the audience: a board window for a "
+                            "projector or a second screen, and a live web page for phones and "
+                            "screens in the hall. It reads the event record that \"stiromat "
+                            "--event PATH\" writes, read-only, while the game plays on, and "
+                            "shows a finish within a second."));
     line.addOption(QCommandLineOption(
         QStringLiteral("event"),
-        QStringLiteral("The event record (default: the variable STIROMAT_EVENT; without "
-                       "either, the window asks for it)."),
-        QStringLiteral("PATH")));
+        language::translate("ScoreboardCommandLine",
+                            "The event record (default: the variable STIROMAT_EVENT; without "
+                            "either, the window asks for it)."),
+        say(QT_TRANSLATE_NOOP("ScoreboardCommandLine", "PATH"))));
     line.addOption(QCommandLineOption(
         QStringLiteral("http"),
-        QStringLiteral("Serve the live page at http://HOST:PORT/ and the board as JSON at "
-                       "/scores.json; PORT alone serves this computer only, 0.0.0.0:PORT every "
-                       "network it is on."),
-        QStringLiteral("[HOST:]PORT")));
+        language::translate("ScoreboardCommandLine",
+                            "Serve the live page at http://HOST:PORT/ and the board as JSON at "
+                            "/scores.json; PORT alone serves this computer only, 0.0.0.0:PORT "
+                            "every network it is on."),
+        say(QT_TRANSLATE_NOOP("ScoreboardCommandLine", "[HOST:]PORT"))));
     line.addOption(QCommandLineOption(
         QStringLiteral("fullscreen"),
-        QStringLiteral("The board on the whole screen (F11 switches, Escape leaves it).")));
-    line.addOption(QCommandLineOption(QStringLiteral("screen"),
-                                      QStringLiteral("The board on screen N, 0 being the first."),
-                                      QStringLiteral("N")));
+        language::translate("ScoreboardCommandLine",
+                            "The board on the whole screen (F11 switches, Escape leaves it).")));
     line.addOption(QCommandLineOption(
-        QStringLiteral("top"),
-        QStringLiteral("The N best runs on the board (default 10, at most 100)."),
+        QStringLiteral("screen"),
+        language::translate("ScoreboardCommandLine", "The board on screen N, 0 being the first."),
         QStringLiteral("N")));
     line.addOption(QCommandLineOption(
-        QStringLiteral("headless"), QStringLiteral("No window, only the page; needs no display.")));
+        QStringLiteral("top"),
+        language::translate("ScoreboardCommandLine",
+                            "The N best runs on the board (default 10, at most 100)."),
+        QStringLiteral("N")));
+    line.addOption(
+        QCommandLineOption(QStringLiteral("headless"),
+                           language::translate("ScoreboardCommandLine",
+                                               "No window, only the page; needs no display.")));
     line.addOption(QCommandLineOption(
         QStringLiteral("export-csv"),
-        QStringLiteral("Write every run, best first, with names and addresses, to OUT.csv for "
-                       "the prize-giving (UTF-8, ';' between fields, readable by its owner "
-                       "only), and end."),
-        QStringLiteral("OUT.csv")));
+        language::translate("ScoreboardCommandLine",
+                            "Write every run, best first, with names and addresses, to OUT.csv "
+                            "for the prize-giving (UTF-8, ';' between fields, readable by its "
+                            "owner only), and end."),
+        say(QT_TRANSLATE_NOOP("ScoreboardCommandLine", "OUT.csv"))));
     line.addOption(QCommandLineOption(
         QStringLiteral("erase-addresses"),
-        QStringLiteral("Blank every street and number and every postcode and town in the "
-                       "record, and end; after --export-csv, once the file is written.")));
+        language::translate("ScoreboardCommandLine",
+                            "Blank every street and number and every postcode and town in the "
+                            "record, and end; after --export-csv, once the file is written.")));
     line.addVariable(QStringLiteral("STIROMAT_EVENT"),
-                     QStringLiteral("The event record when --event is not given."));
-    line.addNote(QStringLiteral(
+                     language::translate("ScoreboardCommandLine",
+                                         "The event record when --event is not given."));
+    line.addNote(language::translate(
+        "ScoreboardCommandLine",
         "What is kept, and where: the event record, and nothing else, holds each run's name, "
         "street and number, postcode and town, seconds, points, score, finish time and "
         "station, readable by its owner only. The board, the page and /scores.json show names "
@@ -110,7 +137,8 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
     const bool eventGiven = line.isSet(QStringLiteral("event"));
     options.event = eventGiven ? line.value(QStringLiteral("event")) : eventFromEnvironment;
     if (eventGiven && options.event.isEmpty())
-        return wrong(QStringLiteral("--event needs the path of the event record"));
+        return wrong(say(QT_TRANSLATE_NOOP("ScoreboardCommandLine",
+                                           "--event needs the path of the event record")));
     if (line.isSet(QStringLiteral("http"))) {
         try {
             options.http = parseHttpAddress(line.value(QStringLiteral("http")));
@@ -123,21 +151,28 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         const QString given = line.value(QStringLiteral("screen"));
         options.screen = wholeNumber(given, 0, MostScreens);
         if (!options.screen)
-            return wrong("--screen needs a screen number from 0 to " +
-                         QString::number(MostScreens) + ", not \"" + given + "\"");
+            return wrong(language::translate("ScoreboardCommandLine",
+                                             "--screen needs a screen number from 0 to %1, not "
+                                             "\"%2\"")
+                             .arg(MostScreens)
+                             .arg(given));
     }
     if (line.isSet(QStringLiteral("top"))) {
         const QString given = line.value(QStringLiteral("top"));
         const auto lines = wholeNumber(given, 1, MostLines);
         if (!lines)
-            return wrong("--top needs a number of lines from 1 to " + QString::number(MostLines) +
-                         ", not \"" + given + "\"");
+            return wrong(language::translate("ScoreboardCommandLine",
+                                             "--top needs a number of lines from 1 to %1, not "
+                                             "\"%2\"")
+                             .arg(MostLines)
+                             .arg(given));
         options.top = *lines;
     }
     options.headless = line.isSet(QStringLiteral("headless"));
     options.exportCsv = line.value(QStringLiteral("export-csv"));
     if (line.isSet(QStringLiteral("export-csv")) && options.exportCsv.isEmpty())
-        return wrong(QStringLiteral("--export-csv needs the path of the file to write"));
+        return wrong(say(QT_TRANSLATE_NOOP("ScoreboardCommandLine",
+                                           "--export-csv needs the path of the file to write")));
     options.eraseAddresses = line.isSet(QStringLiteral("erase-addresses"));
     if (const QString problem = clash(options, line); !problem.isEmpty())
         return wrong(problem);

@@ -4,6 +4,7 @@
 #include "base/Failure.h"
 #include "event/RecordFailure.h"
 #include "event/RecordReader.h"
+#include "language/Catalogue.h"
 
 #include <sys/stat.h>
 
@@ -54,7 +55,8 @@ void RecordFeed::look() {
     } catch (const Failure& failure) {
         // Opened anew at the next look, whatever went wrong.
         reader_.reset();
-        setProblem(QString::fromStdString(event::causeOf(failure, path_)));
+        const std::string cause = event::causeOf(failure, path_);
+        setProblem(language::translate("RecordFailure", cause.c_str()));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/WebBoard.h"
 
+#include "language/Catalogue.h"
 #include "scoreboard/BoardJson.h"
 
 #include <QFile>
@@ -46,11 +47,27 @@ QHttpServerResponse asset(const QByteArray& type, const QByteArray& body) {
     return response;
 }
 
+// The page in the language spoken: each {{word}} of its template filled in.
+QByteArray translated(QByteArray page) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"title", QT_TRANSLATE_NOOP("WebBoard", "Stiromat-Orn · Top scores")},
+        {"heading", QT_TRANSLATE_NOOP("WebBoard", "Top scores")},
+        {"connecting", QT_TRANSLATE_NOOP("WebBoard", "Connecting…")},
+        {"empty", QT_TRANSLATE_NOOP("WebBoard", "No scores yet")},
+        {"lost", QT_TRANSLATE_NOOP("WebBoard", "Connection lost; connecting again…")},
+    };
+    page.replace("{{lang}}", language::codeOf(language::spoken()).toUtf8());
+    for (const auto& [name, text] : words)
+        page.replace("{{" + QByteArray(name) + "}}",
+                     language::translate("WebBoard", text).toHtmlEscaped().toUtf8());
+    return page;
+}
+
 } // namespace
 
 WebBoard::WebBoard(QObject* parent)
     : QObject(parent), board_(boardJson({})), boardText_(QString::fromUtf8(board_)) {
-    const QByteArray page = pageFile(QStringLiteral("index.html"));
+    const QByteArray page = translated(pageFile(QStringLiteral("index.html")));
     const QByteArray script = pageFile(QStringLiteral("board.js"));
     const QByteArray style = pageFile(QStringLiteral("board.css"));
     using Method = QHttpServerRequest::Method;
@@ -101,9 +118,12 @@ WebBoard::~WebBoard() {
 std::uint16_t WebBoard::listen(const HttpAddress& where) {
     auto tcp = std::make_unique<BoundedServer>();
     if (!tcp->listen(where.host, where.port))
-        throw std::runtime_error("cannot serve the page on " + where.host.toString().toStdString() +
-                                 ":" + std::to_string(where.port) + ": " +
-                                 tcp->errorString().toStdString());
+        throw std::runtime_error(
+            language::translate("WebBoard", "cannot serve the page on %1:%2: %3")
+                .arg(where.host.toString())
+                .arg(where.port)
+                .arg(tcp->errorString())
+                .toStdString());
     const std::uint16_t port = tcp->serverPort();
     server_.bind(tcp.release());
     return port;

@@ -19,8 +19,9 @@ class QWebSocket;
 
 namespace stiromat::scoreboard {
 
-// The board on the web, from Qt's HTTP server: the live page at "/", with
-// its script and style (nothing from elsewhere), the board as JSON at
+// The board on the web, from Qt's HTTP server: the live page at "/", in
+// the language the program speaks, with its script and style (nothing
+// from elsewhere), the board as JSON at
 // "/scores.json", and at "/live" a WebSocket over which every open page is
 // sent the board when it changes, and again every KeepAlive so that a page
 // notices a link that died without a word. What the board holds is the

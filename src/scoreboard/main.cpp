@@ -7,6 +7,8 @@
 #include "base/Failure.h"
 #include "cli/Display.h"
 #include "event/EraseAddresses.h"
+#include "event/RecordFailure.h"
+#include "language/Catalogue.h"
 #include "scoreboard/BoardJson.h"
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/Export.h"
@@ -32,8 +34,20 @@ using namespace stiromat::scoreboard;
 
 constexpr const char* Program = "stiromat-scoreboard";
 
-void complain(const std::string& problem) {
-    std::cerr << Program << ": " << problem << std::endl;
+void complain(const QString& problem) {
+    std::cerr << Program << ": " << problem.toStdString() << std::endl;
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A failure of the record in the language spoken, its file named in front
+// as the record names it.
+QString describe(const stiromat::Failure& failure, const std::string& record) {
+    const std::string cause = stiromat::event::causeOf(failure, record);
+    const QString said = stiromat::language::translate("RecordFailure", cause.c_str());
+    return cause == failure.description() ? said : fromStd(record) + ": " + said;
 }
 
 int runBatch(const Options& options) {
@@ -41,16 +55,30 @@ int runBatch(const Options& options) {
     try {
         if (!options.exportCsv.isEmpty()) {
             const std::size_t runs = exportRuns(record, options.exportCsv.toStdString());
-            std::cout << "Wrote " << runs << (runs == 1 ? " run" : " runs") << " to "
-                      << options.exportCsv.toStdString() << std::endl;
+            const QString wrote =
+                runs == 1 ? stiromat::language::translate("Scoreboard", "Wrote 1 run to %1")
+                                .arg(options.exportCsv)
+                          : stiromat::language::translate("Scoreboard", "Wrote %1 runs to %2")
+                                .arg(runs)
+                                .arg(options.exportCsv);
+            std::cout << wrote.toStdString() << std::endl;
         }
         if (options.eraseAddresses) {
             const std::size_t erased = stiromat::event::eraseAddresses(record);
-            std::cout << "Erased the addresses of " << erased << (erased == 1 ? " run" : " runs")
-                      << " in " << record << "; names and scores stay" << std::endl;
+            const QString erasedText =
+                erased == 1 ? stiromat::language::translate(
+                                  "Scoreboard",
+                                  "Erased the addresses of 1 run in %1; names and scores stay")
+                                  .arg(options.event)
+                            : stiromat::language::translate(
+                                  "Scoreboard",
+                                  "Erased the addresses of %1 runs in %2; names and scores stay")
+                                  .arg(erased)
+                                  .arg(options.event);
+            std::cout << erasedText.toStdString() << std::endl;
         }
     } catch (const stiromat::Failure& failure) {
-        complain(failure.description());
+        complain(describe(failure, record));
         return 1;
     } catch (const std::runtime_error& failure) {
         complain(failure.what());
@@ -69,11 +97,15 @@ void announce(const HttpAddress& where, std::uint16_t port) {
         return "http://" + text.toStdString() + ":" + std::to_string(port) + "/";
     };
     if (!where.host.isLoopback())
-        complain("warning: serving the page on " + where.host.toString().toStdString() + ":" +
-                 std::to_string(port) +
-                 ", which is not loopback: anyone who can reach that address sees the names "
-                 "and scores");
-    std::cout << "Serving the board on " << url(where.host) << std::endl;
+        complain(stiromat::language::translate(
+                     "Scoreboard", "warning: serving the page on %1:%2, which is not loopback: "
+                                   "anyone who can reach that address sees the names and scores")
+                     .arg(where.host.toString())
+                     .arg(port));
+    std::cout << stiromat::language::translate("Scoreboard", "Serving the board on %1")
+                     .arg(fromStd(url(where.host)))
+                     .toStdString()
+              << std::endl;
     const bool everyNetwork = where.host == QHostAddress::Any ||
                               where.host == QHostAddress::AnyIPv4 ||
                               where.host == QHostAddress::AnyIPv6;
@@ -82,7 +114,11 @@ void announce(const HttpAddress& where, std::uint16_t port) {
     for (const QHostAddress& address : QNetworkInterface::allAddresses())
         if (!address.isLoopback() && !address.isLinkLocal() &&
             address.protocol() == QAbstractSocket::IPv4Protocol)
-            std::cout << "Phones on that network open " << url(address) << std::endl;
+            std::cout << stiromat::language::translate("Scoreboard",
+                                                       "Phones on that network open %1")
+                             .arg(fromStd(url(address)))
+                             .toStdString()
+                      << std::endl;
 }
 
 // Puts the window on the screen asked for, or the first; false when there
@@ -91,8 +127,10 @@ bool place(BoardWindow& window, const Options& options) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     const int number = options.screen.value_or(-1);
     if (number >= static_cast<int>(screens.size())) {
-        complain("there is no screen " + std::to_string(number) + "; this display has " +
-                 std::to_string(screens.size()) + ", numbered from 0");
+        complain(stiromat::language::translate(
+                     "Scoreboard", "there is no screen %1; this display has %2, numbered from 0")
+                     .arg(number)
+                     .arg(screens.size()));
         return false;
     }
     QScreen* screen = number >= 0 ? screens.at(number) : QGuiApplication::primaryScreen();
@@ -113,7 +151,8 @@ int serve(Options options, QCoreApplication& application) {
     std::unique_ptr<BoardWindow> window;
     if (!options.headless) {
         if (options.event.isEmpty()) {
-            options.event = QFileDialog::getOpenFileName(nullptr, "Open the event record");
+            options.event = QFileDialog::getOpenFileName(
+                nullptr, QApplication::translate("Scoreboard", "Open the event record"));
             if (options.event.isEmpty())
                 return 0;
         }
@@ -144,11 +183,14 @@ int serve(Options options, QCoreApplication& application) {
         // The organiser's terminal hears the path; the audience's screen only
         // the cause.
         if (!problem.isEmpty())
-            complain(options.event.toStdString() + ": " + problem.toStdString() +
-                     "; looking again");
+            complain(stiromat::language::translate("Scoreboard", "%1: %2; looking again")
+                         .arg(options.event, problem));
         if (window)
-            window->setStatus(problem.isEmpty() ? QString()
-                                                : "The event record cannot be read: " + problem);
+            window->setStatus(problem.isEmpty()
+                                  ? QString()
+                                  : stiromat::language::translate(
+                                        "Scoreboard", "The event record cannot be read: %1")
+                                        .arg(problem));
     });
     feed.start();
     if (window && !place(*window, options))
@@ -159,6 +201,7 @@ int serve(Options options, QCoreApplication& application) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    stiromat::language::speakSystemLanguage();
     const char* fromEnvironment = std::getenv("STIROMAT_EVENT");
     const ScoreboardCommandLine line =
         ScoreboardCommandLine::read(stiromat::cli::argumentsOf(argc, argv),
@@ -175,8 +218,9 @@ int main(int argc, char* argv[]) {
         return serve(options, application);
     }
     if (!stiromat::cli::displayAvailable()) {
-        complain("no display for the board window; start it with --headless and --http to "
-                 "serve the page only");
+        complain(stiromat::language::translate("Scoreboard",
+                                               "no display for the board window; start it with "
+                                               "--headless and --http to serve the page only"));
         return 1;
     }
     QApplication application(argc, argv);

@@ -27,28 +27,26 @@ std::string centimetres(double value) {
 }
 
 std::string layoutProblem(const CourseLayout& layout) {
-    if (layout.width < Course::MinSide || layout.height < Course::MinSide ||
-        layout.width > Course::MaxSide || layout.height > Course::MaxSide)
+    switch (Course::faultOf(layout)) {
+    case LayoutFault::None:
+        return {};
+    case LayoutFault::FloorSize:
         return "the floor must be " + std::to_string(Course::MinSide) + " to " +
                std::to_string(Course::MaxSide) + " cm on each side";
-    if (layout.floor.size() != static_cast<std::size_t>(layout.width) * layout.height)
+    case LayoutFault::FloorCells:
         return "the floor has the wrong number of cells";
-    if (std::any_of(layout.floor.begin(), layout.floor.end(), [](auto v) { return v > 100; }))
+    case LayoutFault::FloorTooBright:
         return "a floor cell is brighter than 100 percent";
-    const Pose& start = layout.start;
-    if (!finite(start.x) || !finite(start.y) || !finite(start.heading) || start.x < 0 ||
-        start.y < 0 || start.x >= layout.width || start.y >= layout.height)
+    case LayoutFault::StartOffFloor:
         return "the start lies off the floor";
-    const Gate& finish = layout.finish;
-    if (finite(finish.width) && finite(finish.height) && (finish.width <= 0 || finish.height <= 0))
+    case LayoutFault::GateSize:
         return "the finish gate must be wider and higher than 0 cm, not " +
-               centimetres(finish.width) + " by " + centimetres(finish.height);
-    if (!finite(finish.x) || !finite(finish.y) || !finite(finish.width) || !finite(finish.height) ||
-        finish.x < 0 || finish.y < 0 || finish.x + finish.width > layout.width ||
-        finish.y + finish.height > layout.height)
+               centimetres(layout.finish.width) + " by " + centimetres(layout.finish.height);
+    case LayoutFault::GateOffFloor:
         return "the finish gate does not lie on the floor";
-    if (finish.contains(start.x, start.y))
+    case LayoutFault::StartInGate:
         return "the start lies in the finish gate";
+    }
     return {};
 }
 
@@ -62,6 +60,30 @@ double distanceToSegment(Point p, Point a, Point b) {
 }
 
 } // namespace
+
+LayoutFault Course::faultOf(const CourseLayout& layout) {
+    if (layout.width < MinSide || layout.height < MinSide || layout.width > MaxSide ||
+        layout.height > MaxSide)
+        return LayoutFault::FloorSize;
+    if (layout.floor.size() != static_cast<std::size_t>(layout.width) * layout.height)
+        return LayoutFault::FloorCells;
+    if (std::any_of(layout.floor.begin(), layout.floor.end(), [](auto v) { return v > 100; }))
+        return LayoutFault::FloorTooBright;
+    const Pose& start = layout.start;
+    if (!finite(start.x) || !finite(start.y) || !finite(start.heading) || start.x < 0 ||
+        start.y < 0 || start.x >= layout.width || start.y >= layout.height)
+        return LayoutFault::StartOffFloor;
+    const Gate& finish = layout.finish;
+    if (finite(finish.width) && finite(finish.height) && (finish.width <= 0 || finish.height <= 0))
+        return LayoutFault::GateSize;
+    if (!finite(finish.x) || !finite(finish.y) || !finite(finish.width) || !finite(finish.height) ||
+        finish.x < 0 || finish.y < 0 || finish.x + finish.width > layout.width ||
+        finish.y + finish.height > layout.height)
+        return LayoutFault::GateOffFloor;
+    if (finish.contains(start.x, start.y))
+        return LayoutFault::StartInGate;
+    return LayoutFault::None;
+}
 
 std::optional<Course> Course::fromLayout(CourseLayout layout, std::string& problem) {
     problem = layoutProblem(layout);

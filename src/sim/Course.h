@@ -46,6 +46,19 @@ struct CourseLayout {
     Gate finish;
 };
 
+// What keeps a layout from being driven, the first found; None for a good
+// one. The numbers a message about it names are the layout's and Course's.
+enum class LayoutFault {
+    None,
+    FloorSize,      // a side shorter than MinSide or longer than MaxSide
+    FloorCells,     // not width times height cells
+    FloorTooBright, // a cell over 100 percent
+    StartOffFloor,
+    GateSize, // a finish gate not wider and higher than 0
+    GateOffFloor,
+    StartInGate,
+};
+
 // A checked course: a floor of brightness cells with walls at its edge, a
 // start pose and a finish gate. Reading the floor is all it does; moving
 // over it is the World's, and loading one from files is the shell's.
@@ -60,6 +73,7 @@ public:
 
     // Nothing, with the reason in problem, for a layout that cannot be driven.
     static std::optional<Course> fromLayout(CourseLayout layout, std::string& problem);
+    static LayoutFault faultOf(const CourseLayout& layout);
     // The course built into the game: a winding light track on dark ground.
     static Course makeDefault();
     // The centre line of the default course's track from start to finish.

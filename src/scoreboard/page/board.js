@@ -73,7 +73,8 @@
     socket.onclose = () => {
       clearTimeout(watchdog);
       socket = null;
-      say("Verbinding kwijt; opnieuw verbinden…", true);
+      // In the page's language, as the server wrote it into the page.
+      say(state.dataset.lost, true);
       // Spread out, so that a hall of phones does not knock all at once.
       setTimeout(connect, 500 + Math.random() * 500);
     };
