@@ -6,6 +6,7 @@
 // lists, and says the exit statuses.
 
 #include "support/ChildProcess.h"
+#include "support/ShownLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,11 @@ struct Answer {
     std::string errors;
 };
 
-Answer run(const Program& program, const std::vector<std::string>& arguments) {
-    ChildProcess child(program.path, arguments,
-                       {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
-                       ChildProcess::Errors::Captured);
+Answer run(const Program& program, const std::vector<std::string>& arguments,
+           const std::vector<std::string>& locale = {}) {
+    std::vector<std::string> environment{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="};
+    environment.insert(environment.end(), locale.begin(), locale.end());
+    ChildProcess child(program.path, arguments, environment, ChildProcess::Errors::Captured);
     Answer answer;
     while (const auto line = child.readLine(Generous))
         answer.output += *line + "\n";
@@ -185,6 +187,52 @@ TEST_P(EveryProgram, ManualPageHasTheSectionsAndExitStatuses) {
     for (const std::string status : {"0", "2"})
         EXPECT_NE(manual.find("\n.B " + status + "\n", statuses), std::string::npos)
             << "exit status " << status;
+}
+
+// A locale as the environment says it, and the language it picks.
+struct Locale {
+    std::vector<std::string> environment;
+    language::Language language;
+};
+
+const Locale Locales[] = {
+    {{"LANG=nl_NL.UTF-8", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="}, language::Language::Dutch},
+    {{"LANG=en_GB.UTF-8", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="}, language::Language::English},
+    {{"LANG=de_DE.UTF-8", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="}, language::Language::English},
+    {{"LANG=en_GB.UTF-8", "LC_ALL=", "LC_MESSAGES=nl_BE.UTF-8", "LANGUAGE="},
+     language::Language::Dutch},
+    {{"LANG=nl_NL.UTF-8", "LC_ALL=en_US.UTF-8", "LC_MESSAGES=", "LANGUAGE="},
+     language::Language::English},
+    {{"LANG=en_GB.UTF-8", "LC_ALL=nl_NL.UTF-8", "LC_MESSAGES=", "LANGUAGE="},
+     language::Language::Dutch},
+    {{"LANG=en_GB.UTF-8", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE=nl:en"}, language::Language::Dutch},
+};
+
+std::string said(const std::vector<std::string>& environment) {
+    std::string text;
+    for (const std::string& variable : environment)
+        text += variable + " ";
+    return text;
+}
+
+TEST_P(EveryProgram, HelpAndMistakesInTheSystemsLanguage) {
+    for (const Locale& locale : Locales) {
+        SCOPED_TRACE(said(locale.environment));
+        const bool dutch = locale.language == language::Language::Dutch;
+        const Answer help = run(GetParam(), {"--help"}, locale.environment);
+        EXPECT_EQ(help.status, 0) << help.errors;
+        const std::string usage = dutch ? "Gebruik: " : "Usage: ";
+        EXPECT_EQ(help.output.rfind(usage + GetParam().name + " ", 0), 0u) << help.output;
+        EXPECT_EQ(otherLanguagesWords(QString::fromStdString(help.output), locale.language),
+                  QStringList())
+            << help.output;
+
+        const Answer mistake = run(GetParam(), {"--no-such-option"}, locale.environment);
+        EXPECT_EQ(mistake.status, 2);
+        EXPECT_EQ(otherLanguagesWords(QString::fromStdString(mistake.errors), locale.language),
+                  QStringList())
+            << mistake.errors;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Package, EveryProgram, testing::ValuesIn(programs()), [](const auto& row) {

@@ -9,6 +9,10 @@
 #       desktop entry; exits 77 (skipped) with the reason when the tool is
 #       missing
 set -uo pipefail
+# The programs speak English here, whatever the caller's locale; the
+# catalogue's own check says which locale it sets.
+export LANG=C.UTF-8
+unset LC_ALL LC_MESSAGES LANGUAGE
 
 faults=0
 fault() {
@@ -75,7 +79,9 @@ share/man/man6/stiromat.6.gz
 share/stiromat/courses/README.md
 share/stiromat/courses/golven.png
 share/stiromat/courses/golven.txt
-share/stiromat/help/tarn.html"
+share/stiromat/help/tarn.en.html
+share/stiromat/help/tarn.nl.html
+share/stiromat/translations/stiromat_nl.qm"
     installed=$(cd "$staging" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
     while read -r file; do
         grep -qxF "$file" <<<"$installed" || fault "$file is not installed"
@@ -115,6 +121,17 @@ share/stiromat/help/tarn.html"
     rm "$staging/share/stiromat/courses/staged".*
     finds_course "$built_sim" golven ||
         fault "brick-sim in the build folder does not find the sample course 'golven'"
+
+    # Every program speaks Dutch under a Dutch locale with the catalogue of
+    # its installation, moved out of the build folder.
+    moved=$(mktemp -d)
+    cp -a "$staging/." "$moved"
+    for program in "$moved"/games/*; do
+        first=$(LANG=nl_NL.UTF-8 "$program" --help 2>&1 | head -n 1)
+        [[ "$first" == "Gebruik: $(basename "$program") "* ]] ||
+            fault "the installed $(basename "$program") does not speak Dutch under nl_NL: $first"
+    done
+    rm -rf "$moved"
     ;;
 desktop)
     staging=$1

@@ -32,7 +32,7 @@ using stiromat::test::VirtualDisplay;
 using stiromat::test::XDisplay;
 using test::sampleRun;
 
-constexpr const char* Title = "Stiromat-Orn · Topscores";
+constexpr const char* Title = "Stiromat-Orn · Top scores";
 
 // The rows of the screen's middle column on the latest run's amber band.
 struct Band {

@@ -28,18 +28,28 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     for (std::string& text : argumentTexts)
         argv.push_back(text.data());
     argv.push_back(nullptr);
-    // Variables given here replace inherited ones of the same name.
+    // Variables given here replace inherited ones of the same name. The
+    // program speaks English, whatever the tester's locale, unless the test
+    // gives a locale of its own.
+    std::vector<std::string> given{"LANG=C.UTF-8", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE="};
+    given.insert(given.end(), environment.begin(), environment.end());
     std::vector<std::string> environmentTexts;
     for (char** entry = environ; *entry; ++entry) {
         const std::string inherited = *entry;
         const std::string name = inherited.substr(0, inherited.find('=') + 1);
         bool replaced = false;
-        for (const std::string& given : environment)
-            replaced = replaced || given.starts_with(name);
+        for (const std::string& variable : given)
+            replaced = replaced || variable.starts_with(name);
         if (!replaced)
             environmentTexts.push_back(inherited);
     }
-    environmentTexts.insert(environmentTexts.end(), environment.begin(), environment.end());
+    // Of a variable given twice, the test's own comes last and wins.
+    for (const std::string& variable : given) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        std::erase_if(environmentTexts,
+                      [&](const std::string& text) { return text.starts_with(name); });
+        environmentTexts.push_back(variable);
+    }
     std::vector<char*> envp;
     for (std::string& text : environmentTexts)
         envp.push_back(text.data());

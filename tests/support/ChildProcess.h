@@ -10,7 +10,8 @@
 
 namespace stiromat::test {
 
-// A program the test starts, with extra environment variables and its
+// A program the test starts, in an English locale (LANG=C.UTF-8, no LC_ALL,
+// LC_MESSAGES or LANGUAGE), with extra environment variables and its
 // standard output on a pipe, its standard error too when asked. The
 // destructor ends it with SIGTERM.
 class ChildProcess {
