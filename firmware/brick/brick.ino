@@ -25,20 +25,27 @@ void setup() {
     session.greet(Serial);
 }
 
-void loop() {
+// Hands what waits on the line to the session, up to the end of one line.
+void answerOneLine() {
     while (Serial.available() > 0) {
-        const auto received = static_cast<char>(Serial.read());
-        switch (assembler.take(received)) {
+        switch (assembler.take(static_cast<char>(Serial.read()))) {
         case LineAssembler::Event::Line:
             session.answer(assembler.line(), Serial, millis());
-            break;
+            return;
         case LineAssembler::Event::Overlong:
             session.overlong(Serial);
-            break;
+            return;
         case LineAssembler::Event::None:
             break;
         }
     }
+}
+
+void loop() {
+    // One line a pass and the watchdog between: a host that sends without
+    // pause, junk or not, may keep the receiver from running dry while the
+    // replies hold the sketch up, but never the outputs from stopping.
+    answerOneLine();
     brick.update(millis());
     sleepUntilInterrupt();
 }
