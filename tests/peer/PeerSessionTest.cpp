@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Exchange{"11 cmd x 0 sound 3", "11 err " + Reject + " bad argument\n"},
                     Exchange{"12 frob 1", "12 err " + Reject + " unknown request\n"},
                     Exchange{"13 value", "13 err " + Reject + " bad argument\n"},
+                    Exchange{"14", "14 err " + Reject + " unknown request\n"},
+                    Exchange{"# a note", ""}, Exchange{"#15 value 3", ""},
                     Exchange{"0 value 3", "# bad request line dropped\n"},
                     Exchange{"value 3", "# bad request line dropped\n"},
                     Exchange{"", "# bad request line dropped\n"}));
