@@ -165,7 +165,10 @@ void TcpService::idle() {
     const bool quiet = active_ >= 0 && now - peer_.lastRequest() > GiveWayAfter;
     const bool someoneQueued = std::any_of(
         waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.queuedAt.count() >= 0; });
-    if (quiet && someoneQueued) {
+    // While the peer holds the stream back it is not watched, and only this
+    // look finds that its client has gone.
+    const bool gone = active_ >= 0 && !peer_.wantsBytes() && hungUp(active_);
+    if ((quiet && someoneQueued) || gone) {
         peer_.end();
         closeActive();
     }

@@ -118,5 +118,26 @@ TEST(TcpService, WatchesThePeersOwnDescriptorsAndHoldsTheClientBackWhenAsked) {
     ::close(client);
 }
 
+TEST(TcpService, FindsThatAClientHeldBackHasGone) {
+    test::OwnDescriptorPeer peer;
+    const Listener listener = listenOn({"127.0.0.1", 0});
+    const int listenerFd = listener.fd;
+    TcpService service(listener, peer);
+    const int client = connectTo(listenerFd);
+    ASSERT_GE(client, 0);
+    service.readable(listenerFd);
+    ASSERT_GE(peer.stream, 0);
+    peer.wants = false;
+    service.idle();
+    EXPECT_GE(peer.stream, 0);
+
+    // Its request waits unread as it leaves.
+    ASSERT_EQ(::write(client, "1 cmd 2 0 out 2,7\n", 18), 18);
+    ::close(client);
+    service.idle();
+    EXPECT_EQ(peer.stream, -1);
+    EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd}));
+}
+
 } // namespace
 } // namespace stiromat::sim
