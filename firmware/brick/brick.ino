@@ -7,6 +7,7 @@
 // each hold one part of the brick.
 
 #include "Brick.h"
+#include "ChipWatchdog.h"
 #include "Idle.h"
 #include "LineAssembler.h"
 #include "LinkSession.h"
@@ -23,6 +24,7 @@ void setup() {
     brick.begin();
     Serial.begin(BaudRate);
     session.greet(Serial);
+    startChipWatchdog();
 }
 
 // Hands what waits on the line to the session, up to the end of one line.
@@ -45,6 +47,7 @@ void loop() {
     // One line a pass and the watchdog between: a host that sends without
     // pause, junk or not, may keep the receiver from running dry while the
     // replies hold the sketch up, but never the outputs from stopping.
+    feedChipWatchdog();
     answerOneLine();
     brick.update(millis());
     sleepUntilInterrupt();
