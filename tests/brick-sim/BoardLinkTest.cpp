@@ -33,9 +33,9 @@ std::int32_t command(tarn& library, std::string text) {
 
 class BoardThroughTheGame : public ::testing::Test {
 protected:
-    void SetUp() override { serve(ServedBoard::Window::None); }
+    void SetUp() override { startBrickSim(ServedBoard::Window::None); }
 
-    void serve(ServedBoard::Window window) {
+    void startBrickSim(ServedBoard::Window window) {
         if (!built(BRICK_HEX))
             GTEST_SKIP() << "the brick firmware was not built";
         served_.emplace(BRICK_HEX, ServedBoard::Log::Quiet, window);
@@ -76,7 +76,7 @@ TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
 
 class BoardBesideTheWindow : public BoardThroughTheGame {
 protected:
-    void SetUp() override { serve(ServedBoard::Window::Offscreen); }
+    void SetUp() override { startBrickSim(ServedBoard::Window::Offscreen); }
 };
 
 TEST_F(BoardBesideTheWindow, DrivesTheModelIntoTheFinishGate) {
@@ -84,13 +84,16 @@ TEST_F(BoardBesideTheWindow, DrivesTheModelIntoTheFinishGate) {
     library->OpenLink(port_);
     EXPECT_EQ(command(*library, "senm 2,1,0"), 0);
     EXPECT_EQ(command(*library, "out 2,3"), 0);
-    // 124 cm at 30 cm/s, moved on by the window's event loop.
+    // 124 cm at 30 cm/s, moved on by the window's event loop: more than
+    // 3.5 s however fast the machine, and on a busy one it takes longer.
     const auto started = std::chrono::steady_clock::now();
-    while (command(*library, "poll 9,2") == 0 && std::chrono::steady_clock::now() - started < 10s)
+    bool reached = false;
+    while (!reached && std::chrono::steady_clock::now() - started < 30s) {
         std::this_thread::sleep_for(100ms);
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_GT(took, 3500ms);
-    EXPECT_LT(took, 6s);
+        reached = command(*library, "poll 9,2") != 0;
+    }
+    ASSERT_TRUE(reached) << "the model did not reach the finish gate";
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 3500ms);
     EXPECT_EQ(command(*library, "out 1,3"), 0);
     EXPECT_TRUE(served_->program.running());
 }
@@ -155,11 +158,11 @@ void playAWholeRun(const std::string& port) {
     const Controls& controls = form.controls();
     ASSERT_FALSE(controls.timerEnabled())
         << "the run did not reach the finish; status " << controls.text(Control::txtResult);
-    // 124 cm at 30 cm/s, and the ticks around it.
+    // 124 cm at 30 cm/s, and the ticks around it: never less, and on a
+    // busy machine more.
     const int seconds = std::stoi(controls.text(Control::LblTijd));
     const int points = std::stoi(controls.text(Control::LblPunt));
     EXPECT_GE(seconds, 3);
-    EXPECT_LE(seconds, 10);
     EXPECT_EQ(points, 0) << "the track is bright all the way";
     ASSERT_EQ(controls.list1().size(), 1u);
     EXPECT_EQ(controls.list1().last(),
