@@ -30,7 +30,7 @@ void setup() {
 // Hands what waits on the line to the session, up to the end of one line.
 void answerOneLine() {
     while (Serial.available() > 0) {
-        switch (assembler.take(static_cast<char>(Serial.read()))) {
+        switch (assembler.feed(static_cast<char>(Serial.read()))) {
         case LineAssembler::Event::Line:
             session.answer(assembler.line(), Serial, millis());
             return;

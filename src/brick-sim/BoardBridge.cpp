@@ -28,11 +28,11 @@ void BoardBridge::begin(int fd) {
     fd_ = fd;
     pending_.clear();
     requests_.reset();
-    lastRequest_ = steadyMilliseconds();
+    lastRequest_.began(steadyMilliseconds());
     resetBoard("a client came");
 }
 
-bool BoardBridge::take(std::string_view bytes) {
+bool BoardBridge::receiveQueued(std::string_view bytes) {
     pending_.append(bytes);
     flush();
     return true;
@@ -103,10 +103,7 @@ void BoardBridge::flush() {
     requests_.feed(std::string_view(pending_).substr(0, taken), lines);
     pending_.erase(0, taken);
     for (const auto& line : lines) {
-        // Only a whole request keeps a session's turn: bytes that never
-        // make a line do not.
-        if (!line.overlong)
-            lastRequest_ = steadyMilliseconds();
+        lastRequest_.heard(line, steadyMilliseconds());
         if (log_) {
             reportChanges();
             *log_ << "brick-sim: " << stamp() << " < " << loggable(line) << std::endl;

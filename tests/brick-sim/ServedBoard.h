@@ -142,7 +142,7 @@ public:
             else if (written < 0 && errno != EAGAIN && errno != EINTR)
                 return;
             else if (wait(POLLIN, 10ms))
-                take();
+                receive();
         }
     }
 
@@ -168,7 +168,7 @@ public:
                 until - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !wait(POLLIN, left))
                 break;
-            take();
+            receive();
         }
         return received_;
     }
@@ -188,7 +188,7 @@ public:
                 until - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !wait(POLLIN, left))
                 return std::nullopt;
-            take();
+            receive();
         }
     }
 
@@ -209,7 +209,7 @@ public:
     const std::string& received() const { return received_; }
 
 private:
-    void take() {
+    void receive() {
         char bytes[4096];
         const ssize_t count = ::read(fd_, bytes, sizeof bytes);
         if (count > 0)
