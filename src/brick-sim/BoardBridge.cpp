@@ -124,9 +124,9 @@ void BoardBridge::followBoard() {
     const auto now = steadyMilliseconds();
     std::ostream* out = reportedLags_ == 0 ? &errors_ : log_;
     if (lags != reportedLags_ && out && (reportedLags_ == 0 || now - lagReportedAt_ >= 1s)) {
-        *out << "brick-sim: " << stamp()
-             << " the emulated board fell more than a second behind the clock and skipped "
-                "ahead; the machine is too busy"
+        *out << "brick-sim: " << stamp() << " the emulated board fell more than "
+             << board::PacedBoard::MaxLag.count()
+             << " ms behind the clock and runs slower than a real one; the machine is too busy"
              << std::endl;
         reportedLags_ = lags;
         lagReportedAt_ = now;

@@ -25,6 +25,19 @@
 namespace stiromat::test {
 namespace {
 
+// The library as the game has it, but for its waits on the board: the
+// emulated board answers as fast as a real one only while it has a
+// processor to itself, and on a busy machine it may be late. What these
+// cases try is the whole way from the game to the model, not the bounds.
+std::unique_ptr<tarn> patientLibrary() {
+    link::LinkTimings timings;
+    timings.reply = 5s;
+    timings.open = 5s;
+    timings.peerStart = 10s;
+    timings.firmataStart = 15s;
+    return link::makeBrickLibraryWith(timings);
+}
+
 std::int32_t command(tarn& library, std::string text) {
     std::int32_t first = 2;
     std::int32_t second = 0;
@@ -48,7 +61,7 @@ protected:
 };
 
 TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
-    auto library = link::makeBrickLibrary();
+    auto library = patientLibrary();
     library->OpenLink(port_);
     EXPECT_EQ(library->QueryValue(6), 6);
     library->SelectBrickKind(5);
@@ -80,15 +93,18 @@ protected:
 };
 
 TEST_F(BoardBesideTheWindow, DrivesTheModelIntoTheFinishGate) {
-    auto library = link::makeBrickLibrary();
+    auto library = patientLibrary();
     library->OpenLink(port_);
     EXPECT_EQ(command(*library, "senm 2,1,0"), 0);
-    EXPECT_EQ(command(*library, "out 2,3"), 0);
     // 124 cm at 30 cm/s, moved on by the window's event loop: more than
     // 3.5 s however fast the machine, and on a busy one it takes longer.
+    // The wheels are switched on again with every poll, as the game does
+    // each tick: on a machine so busy that a second passes between two
+    // requests the firmware stops them, as it should.
     const auto started = std::chrono::steady_clock::now();
     bool reached = false;
-    while (!reached && std::chrono::steady_clock::now() - started < 30s) {
+    while (!reached && std::chrono::steady_clock::now() - started < 60s) {
+        EXPECT_EQ(command(*library, "out 2,3"), 0);
         std::this_thread::sleep_for(100ms);
         reached = command(*library, "poll 9,2") != 0;
     }
@@ -139,7 +155,7 @@ void playAWholeRun(const std::string& port) {
     NoHelp help;
     MorningClock clock;
     ForwardsStick stick;
-    Form form({[] { return link::makeBrickLibrary(); }, messageBox, help, clock, stick});
+    Form form({[] { return patientLibrary(); }, messageBox, help, clock, stick});
     form.Load();
     form.Activate();
     ::unsetenv("TARN_PORT");
@@ -150,7 +166,9 @@ void playAWholeRun(const std::string& port) {
     form.clickStart();
     ASSERT_TRUE(form.controls().timerEnabled());
 
-    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    // On a machine so busy that a second passes between two of its
+    // requests, the firmware stops the wheels until the next tick.
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (form.controls().timerEnabled() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(150ms);
         form.timer();
