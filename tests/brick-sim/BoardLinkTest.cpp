@@ -167,8 +167,10 @@ void playAWholeRun(const std::string& port) {
     ASSERT_TRUE(form.controls().timerEnabled());
 
     // On a machine so busy that a second passes between two of its
-    // requests, the firmware stops the wheels until the next tick.
-    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    // requests, the firmware stops the wheels until the next tick, and a
+    // model left standing in the gate for a second is carried back to the
+    // start: it may take a few tries.
+    const auto giveUp = std::chrono::steady_clock::now() + 120s;
     while (form.controls().timerEnabled() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(150ms);
         form.timer();
