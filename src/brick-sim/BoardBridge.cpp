@@ -28,11 +28,11 @@ void BoardBridge::begin(int fd) {
     fd_ = fd;
     pending_.clear();
     requests_.reset();
-    lastRequest_ = steadyMilliseconds();
+    lastRequest_.began(steadyMilliseconds());
     resetBoard("a client came");
 }
 
-bool BoardBridge::take(std::string_view bytes) {
+bool BoardBridge::receiveQueued(std::string_view bytes) {
     pending_.append(bytes);
     flush();
     return true;
@@ -103,10 +103,7 @@ void BoardBridge::flush() {
     requests_.feed(std::string_view(pending_).substr(0, taken), lines);
     pending_.erase(0, taken);
     for (const auto& line : lines) {
-        // Only a whole request keeps a session's turn: bytes that never
-        // make a line do not.
-        if (!line.overlong)
-            lastRequest_ = steadyMilliseconds();
+        lastRequest_.heard(line, steadyMilliseconds());
         if (log_) {
             reportChanges();
             *log_ << "brick-sim: " << stamp() << " < " << loggable(line) << std::endl;
@@ -127,9 +124,9 @@ void BoardBridge::followBoard() {
     const auto now = steadyMilliseconds();
     std::ostream* out = reportedLags_ == 0 ? &errors_ : log_;
     if (lags != reportedLags_ && out && (reportedLags_ == 0 || now - lagReportedAt_ >= 1s)) {
-        *out << "brick-sim: " << stamp()
-             << " the emulated board fell more than a second behind the clock and skipped "
-                "ahead; the machine is too busy"
+        *out << "brick-sim: " << stamp() << " the emulated board fell more than "
+             << board::PacedBoard::MaxLag.count()
+             << " ms behind the clock and runs slower than a real one; the machine is too busy"
              << std::endl;
         reportedLags_ = lags;
         lagReportedAt_ = now;
