@@ -3,6 +3,8 @@
 // pseudo-terminal: the bytes of each request, every form of reply, broken
 // replies, silence, a dropped stream and a peer that comes back.
 
+#include "HeldOutput.h"
+#include "ReplyCases.h"
 #include "support/ScriptedPeer.h"
 
 #include "base/Failure.h"
@@ -15,8 +17,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,15 +34,11 @@ using test::ScriptedPeer;
 using Clock = std::chrono::steady_clock;
 
 // Bounds generous enough for a loaded machine wherever nothing is meant to
-// time out.
-constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 300ms};
+// time out. The stop sent as the link closes is not what these tests look
+// at: its answer is hardly waited for.
+constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 300ms, 2500ms, 4000ms, 10ms};
 
-struct Outcome {
-    std::optional<std::int32_t> value;
-    std::int32_t code = 0;
-    std::string description;
-    std::string helpFile;
-};
+using test::Outcome;
 
 Outcome attempt(const std::function<std::int32_t()>& operation) {
     try {
@@ -113,50 +113,19 @@ INSTANTIATE_TEST_SUITE_P(Link, RequestBytes,
                                     std::get<1>(instance.param).name;
                          });
 
-// --- Every form of reply, whole or in pieces, good or broken. ---
+// --- Every form of reply, good or broken, as it comes over each medium. ---
+// (How pieces of a reply are put together is the stream connection's, and
+// its own tests hand it each piece in a read of its own.)
 
-struct ReplyCase {
-    const char* name;
-    std::vector<std::string> chunks;
-    Outcome expected;
-    // Whether the stream can carry a further request afterwards.
-    bool streamSurvives = true;
-};
+using test::ReplyCase;
+using test::replyCases;
 
-const std::string longText(180, 'x');
-constexpr auto Peer = static_cast<std::int32_t>(0x80040300u);
-
-const std::vector<ReplyCase> replyCases = {
-    {"okWithoutValue", {"2 ok\n"}, {0, 0, "", ""}},
-    {"okWithValue", {"2 ok 42\n"}, {42, 0, "", ""}},
-    {"okSmallest", {"2 ok -2147483648\n"}, {INT32_MIN, 0, "", ""}},
-    {"crBeforeLf", {"2 ok 7\r\n"}, {7, 0, "", ""}},
-    {"errEmptyDescription", {"2 err -2147220736\n"}, {std::nullopt, Peer, "", "Tarn.hlp"}},
-    {"errBlankDescription", {"2 err 17 \n"}, {std::nullopt, 17, "", "Tarn.hlp"}},
-    {"errLongDescription", {"2 err 5 " + longText + "\n"}, {std::nullopt, 5, longText, "Tarn.hlp"}},
-    {"commentFirst", {"# warming up\n", "2 ok 3\n"}, {3, 0, "", ""}},
-    {"splitOverReads", {"2 o", "k 4", "2", "\n"}, {42, 0, "", ""}},
-    {"lateAndCurrentInOneRead", {"1 ok 9\n# note\n2 ok 8\n"}, {8, 0, "", ""}},
-    {"overlongLine",
-     {"2 ok " + std::string(150, '1'), std::string(150, '2') + "\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"valueOutside32Bits",
-     {"2 ok 2147483648\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"codeOutside32Bits",
-     {"2 err -2147483649 no\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"garbageBytes",
-     {std::string("\x01\xff\xfe\x00zz\n", 7)},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"unknownWord",
-     {"2 yes 1\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"closedMidReply",
-     {"2 ok 4"},
-     {std::nullopt, LinkError::LinkLost, "Link lost", "Tarn.hlp"},
-     false},
-};
+std::string joined(const std::vector<std::string>& chunks) {
+    std::string all;
+    for (const std::string& chunk : chunks)
+        all += chunk;
+    return all;
+}
 
 class Replies : public testing::TestWithParam<std::tuple<ScriptedPeer::Medium, ReplyCase>> {};
 
@@ -166,10 +135,7 @@ TEST_P(Replies, AreReadAsTheProtocolSays) {
     peer.start([&](ScriptedPeer& p) {
         greet(p);
         p.expect("2 cmd 2 0 poll 9,1");
-        for (const std::string& chunk : reply.chunks) {
-            p.send(chunk);
-            std::this_thread::sleep_for(20ms);
-        }
+        p.send(joined(reply.chunks));
         if (!reply.streamSurvives) {
             p.hangUp();
             return;
@@ -197,7 +163,7 @@ TEST_P(Replies, AreReadAsTheProtocolSays) {
 INSTANTIATE_TEST_SUITE_P(Link, Replies,
                          testing::Combine(testing::Values(ScriptedPeer::Medium::Tcp,
                                                           ScriptedPeer::Medium::Pty),
-                                          testing::ValuesIn(replyCases)),
+                                          testing::ValuesIn(replyCases())),
                          [](const auto& instance) {
                              return mediumName(std::get<0>(instance.param)) + "_" +
                                     std::get<1>(instance.param).name;
@@ -287,6 +253,88 @@ INSTANTIATE_TEST_SUITE_P(Link, LinkOver,
                          testing::Values(ScriptedPeer::Medium::Tcp, ScriptedPeer::Medium::Pty),
                          [](const auto& instance) { return mediumName(instance.param); });
 
+// --- A peer that stops reading. ---
+
+std::string deviceOf(const std::string& portName) {
+    return portName.substr(std::string("serial:").size());
+}
+
+TEST(LinkStuckPeer, NeverGetsARequestWhoseWriteTimedOut) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
+    test::HeldOutput output(deviceOf(peer.portName()));
+    std::promise<void> released;
+    peer.start([reading = released.get_future().share()](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 value 6");
+        p.send("2 ok 6\n");
+        reading.wait_for(20s);
+        // What comes once it reads again is a fresh opening.
+        p.expect("1 hello 1");
+        p.send("1 ok 1\n");
+        p.expect("2 value 3");
+        p.send("2 ok 1\n");
+    });
+    auto library = makeBrickLibraryWith({1000ms, 1000ms, 2000ms, 300ms});
+    library->OpenLink(peer.portName());
+    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).value, 6);
+    output.hold();
+    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::NotResponding);
+    output.release();
+    released.set_value();
+
+    // Down at first, then up again once a reopen falls due.
+    Outcome status = attempt([&] { return library->QueryValue(3); });
+    for (const auto giveUp = Clock::now() + 10s; !status.value && Clock::now() < giveUp;
+         status = attempt([&] { return library->QueryValue(3); })) {
+        EXPECT_EQ(status.code, LinkError::LinkLost) << status.description;
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(status.value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+// --- Closing. ---
+
+class ClosingOver
+    : public testing::TestWithParam<std::tuple<ScriptedPeer::Medium, bool /* answers */>> {};
+
+// The brick is told to stop before its stream closes, as a peer without a
+// watchdog needs; one that does not answer holds the close up only briefly.
+TEST_P(ClosingOver, StopsEveryOutputFirst) {
+    const auto [medium, answers] = GetParam();
+    ScriptedPeer peer(medium);
+    std::atomic<bool> nothingAfterTheStop = false;
+    peer.start([&, answers = answers](ScriptedPeer& p) {
+        greet(p);
+        p.expect("2 cmd 2 0 out 2,3");
+        p.send("2 ok\n");
+        p.expect("3 cmd 2 0 out 1,7");
+        if (answers)
+            p.send("3 ok\n");
+        nothingAfterTheStop = !p.readLine(1s);
+    });
+    // A long reply wait, which closing must not take.
+    auto library = makeBrickLibraryWith({5000ms, 5000ms, 2000ms, 300ms});
+    library->OpenLink(peer.portName());
+    EXPECT_EQ(command(*library, "out 2,3"), 0);
+    const auto before = Clock::now();
+    library->CloseLink();
+    EXPECT_LT(Clock::now() - before, 2500ms);
+    peer.waitDone();
+    EXPECT_TRUE(nothingAfterTheStop);
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ClosingOver,
+                         testing::Combine(testing::Values(ScriptedPeer::Medium::Tcp,
+                                                          ScriptedPeer::Medium::Pty),
+                                          testing::Bool()),
+                         [](const auto& instance) {
+                             return mediumName(std::get<0>(instance.param)) +
+                                    (std::get<1>(instance.param) ? "_answering" : "_mute");
+                         });
+
 // --- Opening. ---
 
 TEST(LinkOpening, NamesThePortAndTheReasonWhenItCannotOpen) {
@@ -357,6 +405,40 @@ TEST(LinkOpening, GreetsASerialPeerAgainAfterItsBootloaderAnsweredTheGreeting) {
     auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
     library->OpenLink(peer.portName());
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+// The board's version report, as the stock Firmata sketch sends it when it
+// starts, and its name.
+std::string firmataAnnouncement() {
+    std::string bytes = "\xF9\x02\x05\xF0\x79\x02\x05";
+    for (const char c : std::string("StandardFirmata.ino"))
+        bytes += {c, '\0'};
+    return bytes + "\xF7";
+}
+
+TEST(LinkOpening, SaysWhenASerialBoardSpeaksFirmata) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
+    peer.start([](ScriptedPeer& p) {
+        p.accept();
+        p.expect("1 hello 1");
+        p.send(firmataAnnouncement());
+        // The sketch takes no notice of the text after that.
+        startUp(p, 500ms);
+    });
+    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    const Outcome opened = attempt([&] {
+        library->OpenLink(peer.portName());
+        return 0;
+    });
+    EXPECT_EQ(opened.code, LinkError::NotResponding);
+    EXPECT_EQ(opened.description, "Brick not responding: the board speaks Firmata; use firmata:" +
+                                      deviceOf(peer.portName()) + "@115200");
+    // It is said until an opening succeeds.
+    const Outcome next = attempt([&] { return library->QueryValue(6); });
+    EXPECT_EQ(next.code, LinkError::LinkLost);
+    EXPECT_EQ(next.description, "Link lost: " + opened.description);
     peer.waitDone();
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
