@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndsTheEventLoop, testing::Values(SIGTERM, SIG
 
 TEST(QuitOnSignal, LeavesErrnoAsItFoundIt) {
     const QuitOnSignal guard;
-    // Signals while no event loop runs fill the pipe, until the handler's
-    // write fails.
-    for (int i = 0; i < 128 * 1024; ++i)
+    // Signals while no event loop runs fill the pipe (64 KiB, one byte a
+    // signal), until the handler's write fails.
+    for (int i = 0; i < 72 * 1024; ++i)
         ::raise(SIGTERM);
     errno = EDOM;
     ::raise(SIGTERM);

@@ -36,8 +36,9 @@ using board::PinLevel;
 using Clock = std::chrono::steady_clock;
 
 // The sketch blinks its version for about two seconds after a reset before
-// it answers; a loaded machine may emulate slower than real time.
-constexpr link::LinkTimings Timings{500ms, 100ms, 500ms, 1000ms, 2500ms, 10000ms};
+// it answers; a loaded machine may emulate slower than real time, and take
+// the bytes it is sent slowly too. Nothing here is meant to time out.
+constexpr link::LinkTimings Timings{3000ms, 3000ms, 3000ms, 1000ms, 2500ms, 10000ms};
 
 class FirmataOnTheBoard : public ::testing::Test {
 protected:
@@ -64,7 +65,7 @@ protected:
     std::array<PinLevel, board::UnoPinCount>
     pinsOnceThey(const std::function<bool(const std::array<PinLevel, board::UnoPinCount>&)>& are) {
         auto pins = board_->pinLevels();
-        for (const auto giveUp = Clock::now() + 2s; !are(pins) && Clock::now() < giveUp;
+        for (const auto giveUp = Clock::now() + 10s; !are(pins) && Clock::now() < giveUp;
              pins = board_->pinLevels())
             std::this_thread::sleep_for(5ms);
         return pins;
@@ -75,7 +76,7 @@ protected:
     std::int32_t pollUntil(int input, std::int32_t want, std::int32_t tolerance = 0) {
         const std::string poll = "poll 9," + std::to_string(input);
         std::int32_t reading = command(poll);
-        for (const auto giveUp = Clock::now() + 3s;
+        for (const auto giveUp = Clock::now() + 10s;
              std::abs(reading - want) > tolerance && Clock::now() < giveUp; reading = command(poll))
             std::this_thread::sleep_for(20ms);
         return reading;
