@@ -38,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 // The sketch blinks its version for about two seconds after a reset before
 // it answers; a loaded machine may emulate slower than real time, and take
 // the bytes it is sent slowly too. Nothing here is meant to time out.
-constexpr link::LinkTimings Timings{3000ms, 3000ms, 3000ms, 1000ms, 2500ms, 10000ms};
+constexpr link::LinkTimings Timings{3000ms, 3000ms, 3000ms, 1000ms, 2500ms, 30000ms};
 
 class FirmataOnTheBoard : public ::testing::Test {
 protected:
@@ -286,7 +286,7 @@ TEST_F(FirmataOnTheBoard, ARunGoesOnOnceAnUnpluggedBoardIsPluggedInAgain) {
     board_->start();
     board_->setInputs({80, false, false});
     std::optional<std::int32_t> reading;
-    for (const auto giveUp = Clock::now() + 20s; !reading && Clock::now() < giveUp;) {
+    for (const auto giveUp = Clock::now() + 60s; !reading && Clock::now() < giveUp;) {
         std::this_thread::sleep_for(150ms);
         reading = tick();
     }

@@ -128,11 +128,11 @@ protected:
     FakeBoard board;
     std::optional<FirmataConnection> connection;
 
-    void make() {
-        connection.emplace(std::make_unique<BoardStream>(board), "firmata:/dev/board", Short);
+    void make(const LinkTimings& timings) {
+        connection.emplace(std::make_unique<BoardStream>(board), "firmata:/dev/board", timings);
     }
-    Outcome openIt() {
-        make();
+    Outcome openIt(const LinkTimings& timings = Short) {
+        make(timings);
         return attempt([&] {
             connection->open();
             return 0;
@@ -164,7 +164,10 @@ class OpeningFails : public FirmataLink, public ::testing::WithParamInterface<Op
 
 TEST_P(OpeningFails, WithTheLibrarysCodeAndStandsDownNamingTheCause) {
     GetParam().arrange(board);
-    const Outcome opened = openIt();
+    // A reopen interval that outlasts the opening and the look after it
+    // even on a loaded machine.
+    constexpr LinkTimings LongReopen{100ms, 20ms, 100ms, 5000ms, 100ms, 300ms};
+    const Outcome opened = openIt(LongReopen);
     EXPECT_EQ(opened.code, GetParam().code);
     EXPECT_EQ(opened.description, GetParam().description);
     // Within the reopen interval: down, with the cause, and no traffic.

@@ -3,7 +3,7 @@
 // pseudo-terminal: the bytes of each request, every form of reply, broken
 // replies, silence, a dropped stream and a peer that comes back.
 
-#include "HeldOutput.h"
+#include "PeerSteps.h"
 #include "ReplyCases.h"
 #include "support/ScriptedPeer.h"
 
@@ -17,10 +17,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +28,12 @@ namespace stiromat::link {
 namespace {
 
 using namespace std::chrono_literals;
+using test::attempt;
+using test::command;
+using test::deviceOf;
+using test::greet;
+using test::mediumName;
+using test::Outcome;
 using test::ScriptedPeer;
 using Clock = std::chrono::steady_clock;
 
@@ -37,31 +41,6 @@ using Clock = std::chrono::steady_clock;
 // time out. The stop sent as the link closes is not what these tests look
 // at: its answer is hardly waited for.
 constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 300ms, 2500ms, 4000ms, 10ms};
-
-using test::Outcome;
-
-Outcome attempt(const std::function<std::int32_t()>& operation) {
-    try {
-        return {operation(), 0, {}, {}};
-    } catch (const Failure& failure) {
-        return {std::nullopt, failure.code(), failure.description(), failure.helpFile()};
-    }
-}
-
-std::int32_t command(tarn& library, std::string text, std::int32_t first = 2,
-                     std::int32_t second = 0) {
-    return library.SendCommand(text, first, second, OptionalValue::Omitted);
-}
-
-void greet(ScriptedPeer& peer) {
-    peer.accept();
-    peer.expect("1 hello 1");
-    peer.send("1 ok 1\n");
-}
-
-std::string mediumName(ScriptedPeer::Medium medium) {
-    return medium == ScriptedPeer::Medium::Tcp ? "Tcp" : "Pty";
-}
 
 // --- Each request kind travels as its exact line. ---
 
@@ -252,88 +231,6 @@ TEST_P(LinkOver, ReopensWhenThePeerComesBack) {
 INSTANTIATE_TEST_SUITE_P(Link, LinkOver,
                          testing::Values(ScriptedPeer::Medium::Tcp, ScriptedPeer::Medium::Pty),
                          [](const auto& instance) { return mediumName(instance.param); });
-
-// --- A peer that stops reading. ---
-
-std::string deviceOf(const std::string& portName) {
-    return portName.substr(std::string("serial:").size());
-}
-
-TEST(LinkStuckPeer, NeverGetsARequestWhoseWriteTimedOut) {
-    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
-    test::HeldOutput output(deviceOf(peer.portName()));
-    std::promise<void> released;
-    peer.start([reading = released.get_future().share()](ScriptedPeer& p) {
-        greet(p);
-        p.expect("2 value 6");
-        p.send("2 ok 6\n");
-        reading.wait_for(20s);
-        // What comes once it reads again is a fresh opening.
-        p.expect("1 hello 1");
-        p.send("1 ok 1\n");
-        p.expect("2 value 3");
-        p.send("2 ok 1\n");
-    });
-    auto library = makeBrickLibraryWith({1000ms, 1000ms, 2000ms, 300ms});
-    library->OpenLink(peer.portName());
-    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).value, 6);
-    output.hold();
-    EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::NotResponding);
-    output.release();
-    released.set_value();
-
-    // Down at first, then up again once a reopen falls due.
-    Outcome status = attempt([&] { return library->QueryValue(3); });
-    for (const auto giveUp = Clock::now() + 10s; !status.value && Clock::now() < giveUp;
-         status = attempt([&] { return library->QueryValue(3); })) {
-        EXPECT_EQ(status.code, LinkError::LinkLost) << status.description;
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_EQ(status.value, 1);
-    peer.waitDone();
-    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
-}
-
-// --- Closing. ---
-
-class ClosingOver
-    : public testing::TestWithParam<std::tuple<ScriptedPeer::Medium, bool /* answers */>> {};
-
-// The brick is told to stop before its stream closes, as a peer without a
-// watchdog needs; one that does not answer holds the close up only briefly.
-TEST_P(ClosingOver, StopsEveryOutputFirst) {
-    const auto [medium, answers] = GetParam();
-    ScriptedPeer peer(medium);
-    std::atomic<bool> nothingAfterTheStop = false;
-    peer.start([&, answers = answers](ScriptedPeer& p) {
-        greet(p);
-        p.expect("2 cmd 2 0 out 2,3");
-        p.send("2 ok\n");
-        p.expect("3 cmd 2 0 out 1,7");
-        if (answers)
-            p.send("3 ok\n");
-        nothingAfterTheStop = !p.readLine(1s);
-    });
-    // A long reply wait, which closing must not take.
-    auto library = makeBrickLibraryWith({5000ms, 5000ms, 2000ms, 300ms});
-    library->OpenLink(peer.portName());
-    EXPECT_EQ(command(*library, "out 2,3"), 0);
-    const auto before = Clock::now();
-    library->CloseLink();
-    EXPECT_LT(Clock::now() - before, 2500ms);
-    peer.waitDone();
-    EXPECT_TRUE(nothingAfterTheStop);
-    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(Link, ClosingOver,
-                         testing::Combine(testing::Values(ScriptedPeer::Medium::Tcp,
-                                                          ScriptedPeer::Medium::Pty),
-                                          testing::Bool()),
-                         [](const auto& instance) {
-                             return mediumName(std::get<0>(instance.param)) +
-                                    (std::get<1>(instance.param) ? "_answering" : "_mute");
-                         });
 
 // --- Opening. ---
 
