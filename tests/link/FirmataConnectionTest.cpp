@@ -198,10 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FirmataLink, FindsABoardStillStartingAtALaterTryWithoutOpeningItAgain) {
     // Opening restarts it: it answers a while after its stream opened,
-    // longer than an opening waits.
-    board.startsAfter = 250ms;
-    EXPECT_EQ(openIt().code, LinkError::NotResponding);
-    std::this_thread::sleep_for(Short.reopen);
+    // longer than an opening waits, and before the next try; the margins
+    // hold on a loaded machine.
+    constexpr LinkTimings Timings{100ms, 20ms, 300ms, 1200ms, 100ms, 10000ms};
+    board.startsAfter = 1000ms;
+    EXPECT_EQ(openIt(Timings).code, LinkError::NotResponding);
+    std::this_thread::sleep_for(Timings.reopen);
     EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).value, 1);
     // Up from then on: the next operation does not open it again.
     EXPECT_EQ(attempt([&] { return connection->queryValue(6); }).value, 6);

@@ -161,7 +161,7 @@ TEST_P(LinkOver, DropsALateReplyAfterATimeout) {
         p.expect("3 value 3");
         p.send("2 ok 6\n3 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({300ms, 2000ms, 2000ms, 1000ms});
+    auto library = makeBrickLibraryWith({1000ms, 2000ms, 2000ms, 1000ms});
     library->OpenLink(peer.portName());
     EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::NotResponding);
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
@@ -277,7 +277,7 @@ TEST(LinkOpening, GreetsASerialPeerAgainWhileItStartsUp) {
         p.expect("2 value 3");
         p.send("2 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    auto library = makeBrickLibraryWith({1000ms, 50ms, 1000ms, 1000ms});
     const auto before = Clock::now();
     library->OpenLink(peer.portName());
     EXPECT_GE(Clock::now() - before, 800ms);
@@ -299,7 +299,7 @@ TEST(LinkOpening, GreetsASerialPeerAgainAfterItsBootloaderAnsweredTheGreeting) {
         p.expect("2 value 3");
         p.send("2 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    auto library = makeBrickLibraryWith({1000ms, 50ms, 1000ms, 1000ms});
     library->OpenLink(peer.portName());
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
     peer.waitDone();
@@ -324,7 +324,7 @@ TEST(LinkOpening, SaysWhenASerialBoardSpeaksFirmata) {
         // The sketch takes no notice of the text after that.
         startUp(p, 500ms);
     });
-    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 5000ms});
     const Outcome opened = attempt([&] {
         library->OpenLink(peer.portName());
         return 0;
