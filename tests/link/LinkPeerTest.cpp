@@ -171,13 +171,34 @@ TEST_P(LinkOver, DropsALateReplyAfterATimeout) {
 
 TEST_P(LinkOver, ASilentPeerCostsATickWellUnderASecond) {
     ScriptedPeer peer(GetParam());
-    peer.start([](ScriptedPeer& p) {
-        greet(p);
-        for (int i = 0; i < 6; ++i)
-            p.readLine();
+    peer.start([medium = GetParam()](ScriptedPeer& p) {
+        p.accept();
+        for (int requests = 0; requests < 6;) {
+            const auto line = p.readLine();
+            if (!line) {
+                // A client whose opening gave up comes back on a new
+                // connection.
+                if (medium != ScriptedPeer::Medium::Tcp || !p.accept())
+                    return;
+                continue;
+            }
+            if (*line == "1 hello 1")
+                p.send("1 ok 1\n");
+            else
+                ++requests;
+        }
     });
+    // The game's bounds. The opening is not what this test looks at: a
+    // loaded machine may keep a greeting past its quarter second, so it is
+    // tried again, and the peer greets each try.
     auto library = makeBrickLibrary();
-    library->OpenLink(peer.portName());
+    bool opened = false;
+    for (int tries = 0; tries < 5 && !opened; ++tries)
+        opened = attempt([&] {
+                     library->OpenLink(peer.portName());
+                     return 0;
+                 }).code == 0;
+    ASSERT_TRUE(opened);
     const std::vector<std::string> tick = {"dir 2,3",     "out 1,4",  "out 2,3",
                                            "setv 31,2,1", "poll 9,2", "poll 9,1"};
     const auto start = Clock::now();
