@@ -24,8 +24,8 @@
         <translation>de client nam %1 van %2 bytes aan; de rest is verloren</translation>
     </message>
     <message>
-        <source>the emulated board fell more than a second behind the clock and skipped ahead; the machine is too busy</source>
-        <translation>het geëmuleerde bord liep meer dan een seconde achter op de klok en sprong vooruit; de computer heeft het te druk</translation>
+        <source>the emulated board fell more than %1 ms behind the clock and runs slower than a real one; the machine is too busy</source>
+        <translation>het geëmuleerde bord liep meer dan %1 ms achter op de klok en loopt trager dan een echt bord; de computer heeft het te druk</translation>
     </message>
 </context>
 <context>

@@ -33,11 +33,11 @@ void BoardBridge::begin(int fd) {
     fd_ = fd;
     pending_.clear();
     requests_.reset();
-    lastRequest_ = steadyMilliseconds();
+    lastRequest_.began(steadyMilliseconds());
     resetBoard(QT_TRANSLATE_NOOP("BoardBridge", "reset: a client came"));
 }
 
-bool BoardBridge::take(std::string_view bytes) {
+bool BoardBridge::receiveQueued(std::string_view bytes) {
     pending_.append(bytes);
     flush();
     return true;
@@ -114,10 +114,7 @@ void BoardBridge::flush() {
     requests_.feed(std::string_view(pending_).substr(0, taken), lines);
     pending_.erase(0, taken);
     for (const auto& line : lines) {
-        // Only a whole request keeps a session's turn: bytes that never
-        // make a line do not.
-        if (!line.overlong)
-            lastRequest_ = steadyMilliseconds();
+        lastRequest_.heard(line, steadyMilliseconds());
         if (log_) {
             reportChanges();
             *log_ << "brick-sim: " << stamp() << " < " << loggable(line) << std::endl;
@@ -140,8 +137,9 @@ void BoardBridge::followBoard() {
     if (lags != reportedLags_ && out && (reportedLags_ == 0 || now - lagReportedAt_ >= 1s)) {
         *out << "brick-sim: " << stamp() << " "
              << language::translate("BoardBridge",
-                                    "the emulated board fell more than a second behind the "
-                                    "clock and skipped ahead; the machine is too busy")
+                                    "the emulated board fell more than %1 ms behind the clock "
+                                    "and runs slower than a real one; the machine is too busy")
+                    .arg(board::PacedBoard::MaxLag.count())
                     .toStdString()
              << std::endl;
         reportedLags_ = lags;

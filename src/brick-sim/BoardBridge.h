@@ -3,6 +3,7 @@
 
 #include "board/ModelWiring.h"
 #include "board/PacedBoard.h"
+#include "peer/LastRequest.h"
 #include "peer/StreamPeer.h"
 #include "protocol/LineReader.h"
 #include "sim/BrickModel.h"
@@ -46,10 +47,10 @@ public:
     void setBuzzerHook(std::function<void()> hook) { buzzerHook_ = std::move(hook); }
 
     void begin(int fd) override;
-    bool take(std::string_view bytes) override;
+    bool receiveQueued(std::string_view bytes) override;
     bool readable() override;
     void end() override;
-    std::chrono::milliseconds lastRequest() const override { return lastRequest_; }
+    std::chrono::milliseconds lastRequest() const override { return lastRequest_.at(); }
     void idle() override;
     std::chrono::milliseconds idleInterval() const override { return IdleInterval; }
     std::vector<int> ownWatched() const override { return {board_.readyFd()}; }
@@ -77,7 +78,7 @@ private:
     std::string pending_;
     protocol::LineReader requests_;
     protocol::LineReader replies_;
-    std::chrono::milliseconds lastRequest_{0};
+    LastRequest lastRequest_;
     board::FirmwareState reportedState_ = board::FirmwareState::Running;
     std::uint64_t reportedLags_ = 0;
     std::chrono::milliseconds lagReportedAt_{0};

@@ -20,6 +20,7 @@
 #include "peer/StreamServer.h"
 #include "peer/TcpService.h"
 #include "sim/Simulator.h"
+#include "sim/SteadyClock.h"
 #include "sim/World.h"
 
 #include <QApplication>
@@ -80,7 +81,8 @@ std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
 int serveSimulator(const Options& options, stiromat::sim::World& world,
                    const std::string& courseProblem, int& argc, char* argv[]) {
     stiromat::sim::Simulator simulator(world);
-    stiromat::sim::StreamServer server(simulator, options.verbose);
+    stiromat::sim::StreamServer server(simulator, options.verbose,
+                                       stiromat::sim::steadyMilliseconds);
     const auto service = openService(options, server);
     if (options.headless)
         stiromat::sim::serveHeadless(*service);

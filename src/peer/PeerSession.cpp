@@ -24,11 +24,15 @@ template <typename Number> Number argument(std::string_view text) {
 PeerSession::PeerSession(Simulator& simulator) : simulator_(simulator) {}
 
 std::string PeerSession::answer(std::string_view line, std::chrono::milliseconds now) {
+    if (!line.empty() && line.front() == '#')
+        return {};
     const auto seqEnd = line.find(' ');
     const auto seq = decimalField<std::uint16_t>(line.substr(0, seqEnd));
-    if (seqEnd == std::string_view::npos || !seq || *seq == 0)
+    if (!seq || *seq == 0)
         return "# bad request line dropped\n";
-    const std::string_view rest = line.substr(seqEnd + 1);
+    // A bare sequence number is a request still, one without a verb.
+    const std::string_view rest =
+        seqEnd == std::string_view::npos ? std::string_view() : line.substr(seqEnd + 1);
     const auto verbEnd = rest.find(' ');
     const std::string_view verb = rest.substr(0, verbEnd);
     const std::string_view arguments =

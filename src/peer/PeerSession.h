@@ -20,7 +20,7 @@ public:
 
     // The reply, LF included, to a request line given without its LF. A
     // line that carries no usable sequence number gets a comment instead,
-    // since no reply could be matched to it.
+    // since no reply could be matched to it; a comment line gets nothing.
     std::string answer(std::string_view line, std::chrono::milliseconds now);
 
     // The comment sent for a line over the limit, which is dropped unread.

@@ -39,6 +39,15 @@ std::optional<std::size_t> writeAvailable(int fd, std::string_view bytes) {
     return done;
 }
 
+bool hungUp(int fd) {
+    pollfd watched{fd, POLLRDHUP, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&watched, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!bytes.empty()) {

@@ -24,7 +24,7 @@ public:
     virtual void begin(int fd) = 0;
     // Bytes that came on the stream while it waited for its turn. False
     // when the stream failed; the outputs are then stopped.
-    virtual bool take(std::string_view bytes) = 0;
+    virtual bool receiveQueued(std::string_view bytes) = 0;
     // The stream is readable or hung up: reads and answers what is there.
     // False when it has ended or failed; the outputs are then stopped and
     // the caller closes it.

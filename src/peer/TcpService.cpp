@@ -15,7 +15,7 @@
 namespace stiromat::sim {
 
 namespace {
-// Connections taken at one wake-up, so that a flood of them cannot starve
+// Connections accepted at one wake-up, so that a flood of them cannot starve
 // the session being served.
 constexpr int AcceptBurst = 32;
 } // namespace
@@ -77,11 +77,11 @@ void TcpService::accept() {
                 acceptPaused_ = true;
             return;
         }
-        take(client);
+        admit(client);
     }
 }
 
-void TcpService::take(int client) {
+void TcpService::admit(int client) {
     // Replies are single short lines; waiting to fill a packet only adds
     // to every round trip.
     const int yes = 1;
@@ -151,7 +151,7 @@ bool TcpService::promote() {
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(first));
     active_ = next.fd;
     peer_.begin(active_);
-    if (!peer_.take(next.bytes))
+    if (!peer_.receiveQueued(next.bytes))
         closeActive();
     return true;
 }
@@ -165,7 +165,10 @@ void TcpService::idle() {
     const bool quiet = active_ >= 0 && now - peer_.lastRequest() > GiveWayAfter;
     const bool someoneQueued = std::any_of(
         waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.queuedAt.count() >= 0; });
-    if (quiet && someoneQueued) {
+    // While the peer holds the stream back it is not watched, and only this
+    // look finds that its client has gone.
+    const bool gone = active_ >= 0 && !peer_.wantsBytes() && hungUp(active_);
+    if ((quiet && someoneQueued) || gone) {
         peer_.end();
         closeActive();
     }

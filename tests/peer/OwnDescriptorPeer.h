@@ -24,7 +24,7 @@ public:
     OwnDescriptorPeer& operator=(const OwnDescriptorPeer&) = delete;
 
     void begin(int fd) override { stream = fd; }
-    bool take(std::string_view) override { return true; }
+    bool receiveQueued(std::string_view) override { return true; }
     bool readable() override { return true; }
     void end() override { stream = -1; }
     std::chrono::milliseconds lastRequest() const override { return {}; }
