@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
 BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
     cli::CommandLine line(
@@ -83,8 +83,9 @@ BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
             return options;
         }
         try {
-            options.listen = parseListenAddress(line.value(QStringLiteral("listen")).toStdString());
-        } catch (const ListenAddressError& bad) {
+            options.listen =
+                peer::parseListenAddress(line.value(QStringLiteral("listen")).toStdString());
+        } catch (const peer::ListenAddressError& bad) {
             options.exit = line.mistake(language::translate("ListenAddress", bad.words)
                                             .arg(QString::fromStdString(bad.where)));
         }
@@ -92,4 +93,4 @@ BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
     return options;
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

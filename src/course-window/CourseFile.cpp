@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 namespace {
 
@@ -29,8 +29,8 @@ namespace {
 constexpr qint64 MaxTextBytes = 64 * 1024;
 
 struct Placement {
-    std::optional<Pose> start;
-    std::optional<Gate> finish;
+    std::optional<sim::Pose> start;
+    std::optional<sim::Gate> finish;
 };
 
 // Reads the numbers after a keyword; the line must hold exactly these.
@@ -106,7 +106,7 @@ Placement readPlacement(const QString& path, std::string& problem) {
                     where, rest, language::translate("CourseFile", "start needs X Y HEADING"));
                 return {};
             }
-            placement.start = Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
+            placement.start = sim::Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
         } else if (keyword == "finish") {
             const auto v = numbers<4>(words);
             if (!v) {
@@ -115,7 +115,7 @@ Placement readPlacement(const QString& path, std::string& problem) {
                     language::translate("CourseFile", "finish needs X Y WIDTH HEIGHT"));
                 return {};
             }
-            placement.finish = Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+            placement.finish = sim::Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
         } else {
             problem = language::translate("CourseFile", "%1: unknown keyword %2")
                           .arg(where, fromStd(keyword))
@@ -130,7 +130,7 @@ Placement readPlacement(const QString& path, std::string& problem) {
     return placement;
 }
 
-std::optional<CourseLayout> readFloor(const QString& path, std::string& problem) {
+std::optional<sim::CourseLayout> readFloor(const QString& path, std::string& problem) {
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!reader.canRead() || reader.format() != "png") {
@@ -138,10 +138,10 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
             language::translate("CourseFile", "%1 is not a PNG image").arg(path).toStdString();
         return std::nullopt;
     }
-    if (size.width() > Course::MaxSide || size.height() > Course::MaxSide) {
+    if (size.width() > sim::Course::MaxSide || size.height() > sim::Course::MaxSide) {
         problem = language::translate("CourseFile", "%1 is bigger than %2 pixels on a side")
                       .arg(path)
-                      .arg(Course::MaxSide)
+                      .arg(sim::Course::MaxSide)
                       .toStdString();
         return std::nullopt;
     }
@@ -152,7 +152,7 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
                       .toStdString();
         return std::nullopt;
     }
-    CourseLayout layout;
+    sim::CourseLayout layout;
     layout.width = image.width();
     layout.height = image.height();
     layout.floor.reserve(static_cast<std::size_t>(layout.width) * layout.height);
@@ -166,10 +166,10 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
 
 // A course that can be driven but starts its model where a run costs
 // points from the first tick, as a start drawn on the ground does.
-std::string startWarning(const std::string& path, const Course& course) {
-    const Pose& start = course.start();
+std::string startWarning(const std::string& path, const sim::Course& course) {
+    const sim::Pose& start = course.start();
     const int brightness = course.brightness(start.x, start.y);
-    if (brightness >= Course::LeastTrackBrightness)
+    if (brightness >= sim::Course::LeastTrackBrightness)
         return {};
     return language::translate("CourseFile",
                                "course %1: warning: the model starts off the track: the floor "
@@ -179,34 +179,34 @@ std::string startWarning(const std::string& path, const Course& course) {
         .arg(start.x)
         .arg(start.y)
         .arg(brightness)
-        .arg(Course::LeastTrackBrightness)
+        .arg(sim::Course::LeastTrackBrightness)
         .toStdString();
 }
 
 // Why a layout read from the files cannot be driven.
-QString layoutProblem(const CourseLayout& layout) {
-    switch (Course::faultOf(layout)) {
-    case LayoutFault::None:
+QString layoutProblem(const sim::CourseLayout& layout) {
+    switch (sim::Course::faultOf(layout)) {
+    case sim::LayoutFault::None:
         break;
-    case LayoutFault::FloorSize:
+    case sim::LayoutFault::FloorSize:
         return language::translate("CourseFile", "the floor must be %1 to %2 cm on each side")
-            .arg(Course::MinSide)
-            .arg(Course::MaxSide);
-    case LayoutFault::FloorCells:
+            .arg(sim::Course::MinSide)
+            .arg(sim::Course::MaxSide);
+    case sim::LayoutFault::FloorCells:
         return language::translate("CourseFile", "the floor has the wrong number of cells");
-    case LayoutFault::FloorTooBright:
+    case sim::LayoutFault::FloorTooBright:
         return language::translate("CourseFile", "a floor cell is brighter than 100 percent");
-    case LayoutFault::StartOffFloor:
+    case sim::LayoutFault::StartOffFloor:
         return language::translate("CourseFile", "the start lies off the floor");
-    case LayoutFault::GateSize:
+    case sim::LayoutFault::GateSize:
         return language::translate("CourseFile",
                                    "the finish gate must be wider and higher than 0 cm, not %1 "
                                    "by %2")
             .arg(layout.finish.width)
             .arg(layout.finish.height);
-    case LayoutFault::GateOffFloor:
+    case sim::LayoutFault::GateOffFloor:
         return language::translate("CourseFile", "the finish gate does not lie on the floor");
-    case LayoutFault::StartInGate:
+    case sim::LayoutFault::StartInGate:
         return language::translate("CourseFile", "the start lies in the finish gate");
     }
     return {};
@@ -264,15 +264,15 @@ CourseChoice loadCourse(const std::string& path) {
     if (base.endsWith(".png", Qt::CaseInsensitive) || base.endsWith(".txt", Qt::CaseInsensitive))
         base.chop(4);
     std::string problem;
-    std::optional<Course> course;
+    std::optional<sim::Course> course;
     const Placement placement = readPlacement(base + ".txt", problem);
     if (problem.empty()) {
-        std::optional<CourseLayout> layout = readFloor(base + ".png", problem);
+        std::optional<sim::CourseLayout> layout = readFloor(base + ".png", problem);
         if (layout) {
             layout->start = *placement.start;
             layout->finish = *placement.finish;
             const QString fault = layoutProblem(*layout);
-            course = Course::fromLayout(std::move(*layout), problem);
+            course = sim::Course::fromLayout(std::move(*layout), problem);
             if (!course)
                 problem = language::translate("CourseFile", "course %1: %2")
                               .arg(fromStd(path), fault)
@@ -283,7 +283,7 @@ CourseChoice loadCourse(const std::string& path) {
         std::string warning = startWarning(path, *course);
         return {std::move(*course), std::move(warning)};
     }
-    return {Course::makeDefault(),
+    return {sim::Course::makeDefault(),
             language::translate("CourseFile", "%1; driving the default course instead")
                 .arg(fromStd(problem))
                 .toStdString()};
@@ -294,8 +294,8 @@ CourseChoice chooseCourse(std::string path) {
         if (const char* variable = std::getenv("STIROMAT_COURSE"))
             path = variable;
     if (path.empty())
-        return {Course::makeDefault(), {}};
+        return {sim::Course::makeDefault(), {}};
     return loadCourse(findCourse(path, sampleCourseFolders()));
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -14,13 +14,13 @@
 
 #include <algorithm>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 namespace {
 
 // An output's line: its name, whether it is on and, for a wheel, which way
 // it turns when on.
-QString outputText(int index, const Output& output) {
+QString outputText(int index, const sim::Output& output) {
     static const char* const wheels[2][2][2] = {
         {{QT_TRANSLATE_NOOP("CourseWindow", "A (right wheel): off, backwards"),
           QT_TRANSLATE_NOOP("CourseWindow", "A (right wheel): off, forwards")},
@@ -44,7 +44,7 @@ bool CourseWindow::BrickState::same(const BrickState& other) const {
            watchdogStopped == other.watchdogStopped;
 }
 
-CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* parent)
+CourseWindow::CourseWindow(sim::World& world, Clock clock, Stick stick, QWidget* parent)
     : QWidget(parent), world_(world), clock_(std::move(clock)) {
     setWindowTitle(tr("Stiromat-Orn course"));
     setFocusPolicy(Qt::StrongFocus);
@@ -97,7 +97,7 @@ CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* pare
 
 CourseWindow::~CourseWindow() = default;
 
-void CourseWindow::setSimulator(Simulator* simulator) {
+void CourseWindow::setSimulator(sim::Simulator* simulator) {
     simulator_ = simulator;
     frame();
 }
@@ -146,8 +146,8 @@ void CourseWindow::frame() {
 }
 
 bool CourseWindow::waitsOnTime() const {
-    const Outputs& outputs = world_.outputs();
-    return std::any_of(outputs.begin(), outputs.end(), [](const Output& o) { return o.on; }) ||
+    const sim::Outputs& outputs = world_.outputs();
+    return std::any_of(outputs.begin(), outputs.end(), [](const sim::Output& o) { return o.on; }) ||
            world_.atFinish();
 }
 
@@ -219,4 +219,4 @@ void CourseWindow::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -7,8 +7,10 @@
 class QKeyEvent;
 
 namespace stiromat::sim {
-
 class OnScreenStick;
+} // namespace stiromat::sim
+
+namespace stiromat::course_window {
 
 // The on-screen stick's face: a ring with the knob where the stick stands;
 // dragging the knob moves the stick and letting go returns it. The arrow
@@ -18,7 +20,7 @@ class StickView : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(StickView)
 
 public:
-    explicit StickView(OnScreenStick& stick, QWidget* parent = nullptr);
+    explicit StickView(sim::OnScreenStick& stick, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {140, 140}; }
 
@@ -38,7 +40,7 @@ private:
     void dragTo(QPointF position);
     double travel() const;
 
-    OnScreenStick& stick_;
+    sim::OnScreenStick& stick_;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 class StickView;
 
@@ -22,7 +22,7 @@ public:
     explicit StickWindow(QWidget* parent = nullptr);
     ~StickWindow() override;
 
-    OnScreenStick& stick() { return stick_; }
+    sim::OnScreenStick& stick() { return stick_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -31,8 +31,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    OnScreenStick stick_;
+    sim::OnScreenStick stick_;
     StickView* view_ = nullptr;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

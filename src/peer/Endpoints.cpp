@@ -16,7 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 namespace {
 
@@ -152,4 +152,4 @@ PseudoTerminal openPseudoTerminal() {
     return {master, name};
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

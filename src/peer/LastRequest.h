@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // When a session last showed that it still drives the brick: when its
 // stream began, then whenever a whole request line came. Bytes that never
@@ -25,4 +25,4 @@ private:
     std::chrono::milliseconds at_{0};
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

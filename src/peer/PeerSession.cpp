@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 namespace {
 
@@ -21,7 +21,7 @@ template <typename Number> Number argument(std::string_view text) {
 
 } // namespace
 
-PeerSession::PeerSession(Simulator& simulator) : simulator_(simulator) {}
+PeerSession::PeerSession(sim::Simulator& simulator) : simulator_(simulator) {}
 
 std::string PeerSession::answer(std::string_view line, std::chrono::milliseconds now) {
     if (!line.empty() && line.front() == '#')
@@ -43,8 +43,8 @@ std::string PeerSession::answer(std::string_view line, std::chrono::milliseconds
         const std::int32_t value = perform(verb, arguments, now);
         return prefix + "ok " + std::to_string(value) + "\n";
     } catch (const std::invalid_argument& rejected) {
-        return prefix + "err " + std::to_string(Simulator::RejectCode) + " " + rejected.what() +
-               "\n";
+        return prefix + "err " + std::to_string(sim::Simulator::RejectCode) + " " +
+               rejected.what() + "\n";
     }
 }
 
@@ -78,4 +78,4 @@ std::int32_t PeerSession::perform(std::string_view verb, std::string_view argume
     throw std::invalid_argument("unknown request");
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

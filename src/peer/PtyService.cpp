@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 PtyService::PtyService(PseudoTerminal terminal, StreamPeer& peer)
     : terminal_(std::move(terminal)), peer_(peer) {
@@ -51,4 +51,4 @@ void PtyService::idle() {
     peer_.idle();
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

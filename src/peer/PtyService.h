@@ -5,7 +5,7 @@
 #include "peer/Service.h"
 #include "peer/StreamPeer.h"
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // brick-sim on a pseudo-terminal. While no client has the device open the
 // master side reads as hung up, and waiting on it would wake the loop
@@ -30,4 +30,4 @@ private:
     bool clientThere_ = false;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -5,7 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 ReadStatus readAvailable(int fd, std::string& bytes, std::size_t most) {
     const std::size_t had = bytes.size();
@@ -69,4 +69,4 @@ bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
     return true;
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // Reading and writing brick-sim's non-blocking streams. A peer may be slow,
 // gone or hostile: no call waits without bound, and none reads more than
@@ -33,4 +33,4 @@ bool hungUp(int fd);
 // within the limit.
 bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit);
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // What brick-sim serves on a stream, one stream at a time. The services
 // find the streams and decide whose turn it is; reading, answering and
@@ -48,4 +48,4 @@ public:
     virtual bool wantsBytes() const { return true; }
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
-StreamServer::StreamServer(Simulator& simulator, bool verbose, Clock clock)
+StreamServer::StreamServer(sim::Simulator& simulator, bool verbose, Clock clock)
     : simulator_(simulator), session_(simulator), verbose_(verbose), clock_(std::move(clock)) {}
 
 void StreamServer::begin(int fd) {
@@ -66,4 +66,4 @@ void StreamServer::idle() {
     simulator_.advanceTo(clock_());
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

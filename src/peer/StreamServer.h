@@ -10,7 +10,7 @@
 #include <chrono>
 #include <functional>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // Serves the simulated brick over one open stream, a connected socket or a
 // pseudo-terminal's master side, a step at a time so that any event loop
@@ -27,7 +27,7 @@ public:
     // program up for good.
     static constexpr std::chrono::milliseconds WriteLimit{1000};
 
-    StreamServer(Simulator& simulator, bool verbose, Clock clock);
+    StreamServer(sim::Simulator& simulator, bool verbose, Clock clock);
 
     void begin(int fd) override;
     bool receiveQueued(std::string_view bytes) override;
@@ -40,7 +40,7 @@ private:
     // False when a reply could not be written.
     bool answerLines(std::string_view bytes);
 
-    Simulator& simulator_;
+    sim::Simulator& simulator_;
     PeerSession session_;
     protocol::LineReader reader_;
     bool verbose_;
@@ -49,4 +49,4 @@ private:
     LastRequest lastRequest_;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 namespace {
 // Connections accepted at one wake-up, so that a flood of them cannot starve
@@ -102,7 +102,7 @@ void TcpService::admit(int client) {
         }
         dropWaiting(static_cast<std::size_t>(silent - waiting_.begin()));
     }
-    waiting_.push_back({client, steadyMilliseconds(), std::chrono::milliseconds(-1), {}});
+    waiting_.push_back({client, sim::steadyMilliseconds(), std::chrono::milliseconds(-1), {}});
 }
 
 bool TcpService::readWaiting(Waiting& waiting) {
@@ -116,7 +116,7 @@ bool TcpService::readWaiting(Waiting& waiting) {
     if (status == ReadStatus::Ended)
         return false;
     if (waiting.bytes.find('\n', had) != std::string::npos) {
-        waiting.since = steadyMilliseconds();
+        waiting.since = sim::steadyMilliseconds();
         if (waiting.queuedAt.count() < 0)
             waiting.queuedAt = waiting.since;
         // Of the lines that came while it waited, the last is kept with
@@ -158,7 +158,7 @@ bool TcpService::promote() {
 
 void TcpService::idle() {
     acceptPaused_ = false;
-    const auto now = steadyMilliseconds();
+    const auto now = sim::steadyMilliseconds();
     // A session that completes no request gives way: a client gone silent
     // without closing, its host gone or its cable pulled, or one that
     // trickles bytes without ending a line, would otherwise hold the brick.
@@ -182,4 +182,4 @@ void TcpService::idle() {
     peer_.idle();
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

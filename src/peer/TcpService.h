@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // brick-sim on a TCP port. One client at a time drives the brick; every
 // other connection is accepted at once and waits with what it sent. A session
@@ -71,4 +71,4 @@ private:
     bool acceptPaused_ = false;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -127,7 +127,7 @@ protected:
 private:
     FixedReadingModel model_;
     sim::Simulator simulator_{model_};
-    sim::StreamServer server_{simulator_, false, [] { return std::chrono::milliseconds(1000); }};
+    peer::StreamServer server_{simulator_, false, [] { return std::chrono::milliseconds(1000); }};
     int ends_[2] = {-1, -1};
 };
 

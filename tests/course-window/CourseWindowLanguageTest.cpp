@@ -16,7 +16,7 @@
 
 using namespace std::chrono_literals;
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 namespace {
 
 class CourseWindowLanguageTest : public ::testing::Test {
@@ -33,8 +33,8 @@ protected:
     language::Language spoken;
     test::ShownLanguage shown;
     std::chrono::milliseconds now{1000};
-    World world{Course::makeDefault()};
-    Simulator simulator{world};
+    sim::World world{sim::Course::makeDefault()};
+    sim::Simulator simulator{world};
 };
 
 TEST_F(CourseWindowLanguageTest, NoLinkYet) {
@@ -52,7 +52,7 @@ TEST_F(CourseWindowLanguageTest, EveryOutputEitherWayAndTheWatchdog) {
         window.frame();
         EXPECT_EQ(foreign(window), QStringList()) << "after " << command;
     }
-    now += Simulator::WatchdogTimeout + 100ms;
+    now += sim::Simulator::WatchdogTimeout + 100ms;
     simulator.advanceTo(now);
     window.frame();
     ASSERT_TRUE(simulator.watchdogStopped());
@@ -76,4 +76,4 @@ TEST_F(CourseWindowLanguageTest, TheStickWindow) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

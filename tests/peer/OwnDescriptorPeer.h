@@ -13,7 +13,7 @@ namespace stiromat::test {
 
 // A peer with a descriptor of its own, as an emulated board has, that can
 // hold its client back and fail on the way.
-class OwnDescriptorPeer : public sim::StreamPeer {
+class OwnDescriptorPeer : public peer::StreamPeer {
 public:
     OwnDescriptorPeer() { ::pipe2(own, O_CLOEXEC | O_NONBLOCK); }
     ~OwnDescriptorPeer() override {

@@ -15,7 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -29,12 +29,12 @@ class Requests : public testing::TestWithParam<Exchange> {};
 
 TEST_P(Requests, GetTheirReply) {
     test::FixedReadingModel model;
-    Simulator brick(model);
+    sim::Simulator brick(model);
     PeerSession session(brick);
     EXPECT_EQ(session.answer(GetParam().request, 1000ms), GetParam().reply);
 }
 
-const std::string Reject = std::to_string(Simulator::RejectCode);
+const std::string Reject = std::to_string(sim::Simulator::RejectCode);
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Requests,
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 // test gives the server its turn, as an event loop would.
 struct Served {
     test::FixedReadingModel model;
-    Simulator brick{model};
+    sim::Simulator brick{model};
     // The server's clock, moved on by the test.
     std::chrono::milliseconds now{1000};
     StreamServer server{brick, false, [this] { return now; }};
@@ -148,4 +148,4 @@ TEST(StreamServer, EndsAStreamWhosePeerStopsReading) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::peer

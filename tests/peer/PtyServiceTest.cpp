@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 namespace {
 
 TEST(PtyService, BeginsWhenAClientOpensTheDeviceAndWatchesThePeersOwnThroughout) {
@@ -78,4 +78,4 @@ TEST(PtyService, FindsThatAClientHeldBackHasGoneAndKeepsNothingOfItsBytes) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -21,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 namespace {
 
 // Lowers the limit on open descriptors to those open now, for one scope.
@@ -63,8 +63,8 @@ int connectTo(int listenerFd) {
 
 TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
     test::FixedReadingModel model;
-    Simulator brick(model);
-    StreamServer server(brick, false, steadyMilliseconds);
+    sim::Simulator brick(model);
+    StreamServer server(brick, false, sim::steadyMilliseconds);
     const Listener listener = listenOn({"127.0.0.1", 0});
     const int listenerFd = listener.fd;
     TcpService service(listener, server);
@@ -141,4 +141,4 @@ TEST(TcpService, FindsThatAClientHeldBackHasGone) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::peer
