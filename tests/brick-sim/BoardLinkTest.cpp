@@ -48,10 +48,10 @@ class BoardThroughTheGame : public ::testing::Test {
 protected:
     void SetUp() override { startBrickSim(ServedBoard::Window::None); }
 
-    void startBrickSim(ServedBoard::Window window) {
+    void startBrickSim(ServedBoard::Window window, ServedBoard::Log log = ServedBoard::Log::Quiet) {
         if (!built(BRICK_HEX))
             GTEST_SKIP() << "the brick firmware was not built";
-        served_.emplace(BRICK_HEX, ServedBoard::Log::Quiet, window);
+        served_.emplace(BRICK_HEX, log, window);
         ASSERT_FALSE(served_->device.empty()) << "brick-sim gave no device";
         port_ = "serial:" + served_->device;
     }
@@ -60,7 +60,13 @@ protected:
     std::string port_;
 };
 
-TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
+// With brick-sim's log, to see when it found that the client left.
+class LoggedBoardThroughTheGame : public BoardThroughTheGame {
+protected:
+    void SetUp() override { startBrickSim(ServedBoard::Window::None, ServedBoard::Log::Verbose); }
+};
+
+TEST_F(LoggedBoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
     auto library = patientLibrary();
     library->OpenLink(port_);
     EXPECT_EQ(library->QueryValue(6), 6);
@@ -81,8 +87,13 @@ TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
         EXPECT_EQ(failure.helpFile(), "Tarn.hlp");
     }
     // Opening the port again resets the board, as it resets an Uno: the
-    // kind is the firmware's own again.
+    // kind is the firmware's own again. A pseudo-terminal tells brick-sim
+    // only that its client left, not that one came back at once, so the
+    // port is opened again once brick-sim has seen it closed, as a
+    // person's next start would.
+    served_->log();
     library->CloseLink();
+    ASSERT_TRUE(served_->awaitLog({"reset: the client left"}, 30s));
     library->OpenLink(port_);
     EXPECT_EQ(library->QueryValue(6), 6);
 }
