@@ -39,6 +39,8 @@ std::string filledIn(std::string text, const std::vector<std::string>& values) {
     return text;
 }
 
+// Reads an Intel HEX image line by line into the flash's bytes; names the
+// first fault it finds by its line.
 class Reader {
 public:
     Reader(std::string path, std::istream& in) : path_(std::move(path)), in_(in) {}

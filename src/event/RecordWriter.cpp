@@ -16,6 +16,21 @@
 
 namespace stiromat::event {
 
+namespace {
+
+// A record copied in from elsewhere may be readable by all; it holds
+// addresses, so it is narrowed to its owner before anything more is
+// written, and so are the files SQLite keeps beside it.
+void keepPrivate(const std::string& path) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+            ::chmod(file.c_str(), info.st_mode & 0700);
+    }
+}
+
+} // namespace
+
 bool madeReadOnly(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
@@ -39,6 +54,8 @@ RecordWriter::RecordWriter(std::string path, Creation creation) : path_(std::mov
         RecordFile::verify(look, path_, true);
     }
     readOnly_ = madeReadOnly(path_);
+    if (!readOnly_)
+        keepPrivate(path_);
     try {
         connection_ = std::make_unique<Connection>(
             path_, readOnly_ ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);

@@ -13,15 +13,18 @@ namespace stiromat::scoreboard {
 
 namespace {
 
-// Whether out names the record or one of the files SQLite keeps beside it
-// (PATH-wal, PATH-shm, PATH-journal), whichever way the path is spelt.
+// Whether out names the record, one of the files SQLite keeps beside it
+// (PATH-wal, PATH-shm, PATH-journal) or the station's lock (PATH.lock),
+// whichever way the path is spelt. An export renamed over the lock would
+// let a second game take the same record.
 bool isPartOfRecord(const std::string& record, const std::string& out) {
     std::error_code error;
     const std::string recordPath = std::filesystem::weakly_canonical(record, error).string();
     const std::string outPath = std::filesystem::weakly_canonical(out, error).string();
     if (error)
         return false;
-    return outPath == recordPath || outPath.starts_with(recordPath + "-");
+    return outPath == recordPath || outPath.starts_with(recordPath + "-") ||
+           outPath == recordPath + ".lock";
 }
 
 } // namespace

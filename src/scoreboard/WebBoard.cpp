@@ -160,6 +160,11 @@ void WebBoard::acceptViewers() {
 }
 
 void WebBoard::send(QWebSocket* viewer) {
+    if (viewer->bytesToWrite() > LargestBacklog) {
+        // Later, not here: its leaving takes it out of the list being walked.
+        QMetaObject::invokeMethod(viewer, &QWebSocket::abort, Qt::QueuedConnection);
+        return;
+    }
     viewer->sendTextMessage(boardText_);
 }
 

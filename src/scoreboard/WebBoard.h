@@ -34,6 +34,10 @@ public:
     // A request for the page is a few hundred bytes; one that grows beyond
     // this is read no further.
     static constexpr qint64 LargestRequest = 64 * 1024;
+    // A page that leaves this much of what it was sent untaken has stopped
+    // reading (a phone put away without closing it); it is sent away
+    // rather than kept in memory for the rest of the day.
+    static constexpr qint64 LargestBacklog = 1024 * 1024;
 
     explicit WebBoard(QObject* parent = nullptr);
     ~WebBoard() override;

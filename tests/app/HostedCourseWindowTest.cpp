@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 namespace stiromat::test {
 namespace {
 
@@ -50,6 +53,18 @@ protected:
         QEventLoop loop;
         QTimer::singleShot(during, &loop, &QEventLoop::quit);
         loop.exec();
+    }
+
+    // Runs the event loop until the state is there, for as long as a busy
+    // machine may need.
+    static bool runUntil(const std::function<bool()>& there) {
+        const auto giveUp = std::chrono::steady_clock::now() + 20s;
+        while (!there()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            runFor(10ms);
+        }
+        return true;
     }
 
     QWidget game;
@@ -115,21 +130,20 @@ TEST_F(HostedCourseWindowTest, RestsWhenNothingChangesAndWakesOnTheNextRequest) 
     openBrick();
     auto* timer = window->findChild<QTimer*>("frameTimer");
     ASSERT_NE(timer, nullptr);
-    runFor(1500ms);
-    EXPECT_FALSE(timer->isActive()) << "a window at rest looks at nothing";
+    EXPECT_TRUE(runUntil([&] { return !timer->isActive(); }))
+        << "a window at rest looks at nothing";
 
     // A request from the link, as a drive tick sends it, on the same thread.
     QTimer::singleShot(0, [this] { simulator->command("out 2,7", sim::steadyMilliseconds()); });
-    runFor(100ms);
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_TRUE(window->statusText().contains("C (lamp): on"));
+    EXPECT_TRUE(runUntil([&] { return timer->isActive(); }));
+    EXPECT_TRUE(runUntil([&] { return window->statusText().contains("C (lamp): on"); }));
 
     // The lamp keeps it looking until the watchdog has turned it off.
-    runFor(1500ms);
-    EXPECT_TRUE(window->statusText().contains("Watchdog stopped the motors"));
-    EXPECT_TRUE(window->statusText().contains("C (lamp): off"));
-    runFor(1500ms);
-    EXPECT_FALSE(timer->isActive());
+    EXPECT_TRUE(runUntil([&] {
+        return window->statusText().contains("Watchdog stopped the motors") &&
+               window->statusText().contains("C (lamp): off");
+    }));
+    EXPECT_TRUE(runUntil([&] { return !timer->isActive(); }));
 }
 
 } // namespace

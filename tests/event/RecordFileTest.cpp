@@ -89,6 +89,17 @@ TEST(RecordFileTest, AnEmptyFileBecomesARecord) {
     EXPECT_EQ(modeOf(path), 0600u);
 }
 
+TEST(RecordFileTest, ARecordReadableByOthersIsNarrowedToItsOwnerWhenWrittenTo) {
+    TempFolder folder;
+    const std::string path = folder.file("copied.stiromat");
+    makeRecord(path, 1);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    RecordWriter writer(path);
+    writer.append(sampleRun(1));
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(path + "-wal") & 077, 0u);
+}
+
 struct Refusal {
     const char* name;
     // Turns a fresh record at the path into the file to refuse.

@@ -202,8 +202,8 @@ TEST(Export, WritesEveryRunOfTheRecordButNeverOverTheRecord) {
     EXPECT_EQ(readBack(out).size(), 3u);
 
     const QByteArray before = contents(QString::fromStdString(record));
-    for (const std::string& over :
-         {record, record + "-wal", folder.filePath("./event.stiromat").toStdString()})
+    for (const std::string& over : {record, record + "-wal", record + ".lock",
+                                    folder.filePath("./event.stiromat").toStdString()})
         EXPECT_THROW(exportRuns(record, over), std::runtime_error) << over;
     EXPECT_EQ(contents(QString::fromStdString(record)), before);
 }

@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 
 #include <functional>
@@ -159,6 +160,35 @@ TEST_F(WebBoardTest, SendsAwayPagesThatAskForAnythingElse) {
     web_.publish(boardJson(sampleView()));
     ASSERT_TRUE(waitFor([&] { return quiet.boards.size() == 2; }));
     EXPECT_EQ(web_.viewers(), 1u);
+}
+
+TEST_F(WebBoardTest, SendsAwayAPageThatStopsReadingAndServesTheOthers) {
+    // A page whose phone was put away: it asked for the live board and
+    // then takes nothing more.
+    QTcpSocket stalled;
+    stalled.setReadBufferSize(1);
+    stalled.connectToHost(QHostAddress::LocalHost, port_);
+    stalled.write("GET /live HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                  "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                  "Sec-WebSocket-Version: 13\r\n\r\n");
+    ASSERT_TRUE(waitFor([&] { return web_.viewers() == 1; }));
+    Viewer reading(QUrl(url("ws") + "/live"));
+    ASSERT_TRUE(waitFor([&] { return web_.viewers() == 2 && reading.boards.size() == 1; }));
+
+    // Far more than the system's own buffers hold, in boards that differ,
+    // each taken by the page that reads before the next is sent.
+    BoardView view = sampleView();
+    view.top[0].name = std::string(60 * 1024, 'x');
+    for (int n = 0; n < 1000 && web_.viewers() == 2; ++n) {
+        view.runs = n + 3;
+        web_.publish(boardJson(view));
+        ASSERT_TRUE(waitFor([&] { return reading.boards.size() == n + 2; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return web_.viewers() == 1; }));
+    EXPECT_FALSE(reading.closed);
+    view.runs = 5000;
+    web_.publish(boardJson(view));
+    EXPECT_TRUE(waitFor([&] { return reading.boards.last().toUtf8() == boardJson(view); }));
 }
 
 TEST_F(WebBoardTest, SaysWhyItCannotListen) {

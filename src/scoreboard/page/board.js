@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The live board: the scoreboard pushes the whole board over a WebSocket
-// when it changes, and again every few seconds while it stays the same.
+// when it changes, and again every 15 seconds while it stays the same.
 // Names are typed by players: they go in as text, never as markup.
 "use strict";
 
