@@ -17,6 +17,7 @@ firmata:       protocol : none
 sim:           protocol : none
 board:         sim : none
 event:         : none
+stations:      event : core
 controls:      : core
 brick:         controls : core
 run:           brick controls : core
@@ -27,7 +28,7 @@ link:          protocol firmata sim : any
 course-window: sim : any
 peer:          protocol sim : none
 brick-sim:     peer board course-window sim protocol cli : any
-scoreboard:    event cli : any
+scoreboard:    stations event cli : any
 app:           * : any
 "
 

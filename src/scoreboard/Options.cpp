@@ -28,6 +28,8 @@ QString clash(const Options& options, const cli::CommandLine& line) {
                 return batch + " shows no board; leave out --" + name;
         if (options.event.isEmpty())
             return batch + " needs the event record: --event PATH";
+        if (options.fromBroker())
+            return batch + " reads the record only; leave out --broker";
     }
     if (options.headless) {
         if (!options.http)
@@ -35,8 +37,9 @@ QString clash(const Options& options, const cli::CommandLine& line) {
         for (const char* name : {"fullscreen", "screen"})
             if (line.isSet(QString::fromLatin1(name)))
                 return QString("--headless shows no window; leave out --") + name;
-        if (options.event.isEmpty())
-            return "--headless needs the event record: --event PATH";
+        if (options.event.isEmpty() && !options.fromBroker())
+            return "--headless needs the event record (--event PATH) or the broker (--broker "
+                   "URL)";
     }
     return {};
 }
@@ -44,14 +47,16 @@ QString clash(const Options& options, const cli::CommandLine& line) {
 } // namespace
 
 ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
-                                                  const QString& eventFromEnvironment) {
+                                                  const QString& eventFromEnvironment,
+                                                  const QString& brokerPassword) {
     cli::CommandLine line(
         QStringLiteral("stiromat-scoreboard"),
         QStringLiteral("Shows an event's high scores to the audience: a board window for a "
                        "projector or a second screen, and a live web page for phones and "
                        "screens in the hall. It reads the event record that \"stiromat --event "
                        "PATH\" writes, read-only, while the game plays on, and shows a finish "
-                       "within a second."));
+                       "within a second; or, with --broker, the runs of every station of the "
+                       "event from its MQTT broker, and each station's state."));
     line.addOption(QCommandLineOption(
         QStringLiteral("event"),
         QStringLiteral("The event record (default: the variable STIROMAT_EVENT; without "
@@ -85,8 +90,12 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         QStringLiteral("erase-addresses"),
         QStringLiteral("Blank every street and number and every postcode and town in the "
                        "record, and end; after --export-csv, once the file is written.")));
+    for (const QCommandLineOption& option : stations::brokerCommandLineOptions())
+        line.addOption(option);
     line.addVariable(QStringLiteral("STIROMAT_EVENT"),
                      QStringLiteral("The event record when --event is not given."));
+    line.addVariable(QString::fromLatin1(stations::PasswordVariable),
+                     QStringLiteral("The broker's password for the scoreboard."));
     line.addNote(QStringLiteral(
         "What is kept, and where: the event record, and nothing else, holds each run's name, "
         "street and number, postcode and town, seconds, points, score, finish time and "
@@ -139,6 +148,15 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
     if (line.isSet(QStringLiteral("export-csv")) && options.exportCsv.isEmpty())
         return wrong(QStringLiteral("--export-csv needs the path of the file to write"));
     options.eraseAddresses = line.isSet(QStringLiteral("erase-addresses"));
+    options.broker = stations::brokerOptions(
+        [&line](const QString& name) -> std::optional<QString> {
+            if (!line.isSet(name))
+                return std::nullopt;
+            return line.value(name);
+        },
+        brokerPassword, "scoreboard");
+    if (!options.broker.problem.isEmpty())
+        return wrong(options.broker.problem);
     if (const QString problem = clash(options, line); !problem.isEmpty())
         return wrong(problem);
     return read;
