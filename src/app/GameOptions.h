@@ -16,10 +16,10 @@ namespace stiromat {
 // The game's command line: --course PATH, the course the built-in simulator
 // drives; --event PATH and --station NAME, the event record and this
 // computer's name in it; --broker URL and its companions, the event's
-// broker that finished runs go to; Qt's own options, handed on to Qt; --help, --version and mistakes
-// answered as every program of the package answers them. Read before the
-// application object exists, so that none of it needs a display. Whether
-// the course can be used is found out when the simulator first opens.
+// broker that finished runs go to; Qt's own options, handed on to Qt; --help, --version and
+// mistakes answered as every program of the package answers them. Read before the application
+// object exists, so that none of it needs a display. Whether the course can be used is found out
+// when the simulator first opens.
 struct GameOptions {
     // Empty when not given: STIROMAT_COURSE then, else the built-in course.
     std::string course;

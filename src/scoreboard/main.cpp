@@ -205,8 +205,7 @@ int serve(Options options, QCoreApplication& application) {
                 return 1;
             }
         }
-        stiromat::stations::Subscriber subscriber(options.broker.event,
-                                                  *options.broker.settings);
+        stiromat::stations::Subscriber subscriber(options.broker.event, *options.broker.settings);
         feedFromBroker(board, window.get(), subscriber, record.get());
         if (window && !place(*window, options))
             return 2;

@@ -40,8 +40,8 @@ QString refusal(int code) {
 MqttClient::MqttClient(Settings settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)) {
     initialiseOnce();
-    handle_ = mosquitto_new(settings_.clientId.empty() ? nullptr : settings_.clientId.c_str(),
-                            true, this);
+    handle_ = mosquitto_new(settings_.clientId.empty() ? nullptr : settings_.clientId.c_str(), true,
+                            this);
     if (!handle_)
         return;
     mosquitto_threaded_set(handle_, true);

@@ -99,9 +99,8 @@ TEST_F(BrokerTest, ABoardStartedAfterTheBrokerRestartedShowsEveryRun) {
             one.finish("One " + std::to_string(i), 80 + i, 0);
             two.finish("Two " + std::to_string(i), 70 + i, 10);
         }
-        ASSERT_TRUE(waitFor([&] {
-            return unsentIn(record("hall-1")) == 0 && unsentIn(record("hall-2")) == 0;
-        }));
+        ASSERT_TRUE(waitFor(
+            [&] { return unsentIn(record("hall-1")) == 0 && unsentIn(record("hall-2")) == 0; }));
     }
     broker_.stop();
     ASSERT_TRUE(broker_.start());
@@ -175,7 +174,8 @@ TEST_F(BrokerTest, AWrongPasswordIsRefusedWithAClearMessage) {
     ASSERT_TRUE(broker_.start());
     Station station(broker_, record("hall-1"), "hall-1", "not-the-password");
     ASSERT_TRUE(waitFor([&] { return !station.status().refusal.isEmpty(); }));
-    const QString notice = stations::brokerNotice(station.status(), QDateTime::currentDateTimeUtc());
+    const QString notice =
+        stations::brokerNotice(station.status(), QDateTime::currentDateTimeUtc());
     EXPECT_TRUE(notice.contains("password")) << notice.toStdString();
     EXPECT_FALSE(station.status().connected);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/RunMessage.h"
 #include "stations/BrokerAddress.h"
 #include "stations/BrokerNotice.h"
-#include "stations/RunMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,8 +66,7 @@ TEST(RunMessage, RefusesWhatDoesNotReadAsARun) {
          changed([](QJsonObject& o) { o["finished"] = "yesterday"; })},
         {"seconds as text", topic, changed([](QJsonObject& o) { o["seconds"] = "95"; })},
         {"negative points", topic, changed([](QJsonObject& o) { o["points"] = -10; })},
-        {"a score that does not add up", topic,
-         changed([](QJsonObject& o) { o["score"] = 999; })},
+        {"a score that does not add up", topic, changed([](QJsonObject& o) { o["score"] = 999; })},
         {"a score past the game's range", topic, changed([](QJsonObject& o) {
              o["seconds"] = 0;
              o["points"] = 900000;
@@ -77,7 +76,8 @@ TEST(RunMessage, RefusesWhatDoesNotReadAsARun) {
          changed([](QJsonObject& o) { o["station"] = "hall-3"; })},
         {"another run's topic", topic,
          changed([](QJsonObject& o) { o["run_id"] = "someone-else"; })},
-        {"another event", QByteArray(topic).replace("/fair/", "/fete/"), RunMessage::encode(sampleRun())},
+        {"another event", QByteArray(topic).replace("/fair/", "/fete/"),
+         RunMessage::encode(sampleRun())},
         {"a topic too deep", topic + "/more", RunMessage::encode(sampleRun())},
     };
     for (const BadMessage& bad : cases) {
@@ -88,7 +88,8 @@ TEST(RunMessage, RefusesWhatDoesNotReadAsARun) {
 }
 
 TEST(RunMessage, PresenceIsOnlineOrOfflineOfOneStation) {
-    const auto online = RunMessage::decodePresence("stiromat/fair/stations/hall-2", "online", "fair");
+    const auto online =
+        RunMessage::decodePresence("stiromat/fair/stations/hall-2", "online", "fair");
     ASSERT_TRUE(online);
     EXPECT_EQ(online->station, "hall-2");
     EXPECT_TRUE(online->online);

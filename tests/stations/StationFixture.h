@@ -53,9 +53,8 @@ inline event::Run finishedRun(const std::string& station, const std::string& nam
             event::utcTime(std::chrono::system_clock::now())};
 }
 
-inline stations::MqttClient::Settings settingsFor(const EventBroker& broker,
-                                                  const std::string& user,
-                                                  const std::string& password = {}) {
+inline stations::MqttClient::Settings
+settingsFor(const EventBroker& broker, const std::string& user, const std::string& password = {}) {
     stations::MqttClient::Settings settings;
     settings.address = {false, user, "127.0.0.1", static_cast<std::uint16_t>(broker.port())};
     settings.password = password.empty() ? broker.password(user) : password;
@@ -70,8 +69,8 @@ public:
             const std::string& password = {})
         : name_(name), writer_(record) {
         qRegisterMetaType<stations::StationStatus>();
-        publisher_ = new stations::Publisher(record, Event, name,
-                                             settingsFor(broker, name, password));
+        publisher_ =
+            new stations::Publisher(record, Event, name, settingsFor(broker, name, password));
         publisher_->moveToThread(&thread_);
         QObject::connect(publisher_, &stations::Publisher::statusChanged, &thread_,
                          [this](const stations::StationStatus& status) { status_ = status; });

@@ -49,8 +49,8 @@ EventBroker::EventBroker(const std::string& event, const std::vector<std::string
     : folder_(std::make_unique<TempFolder>()) {
     port_ = freeLoopbackPort();
     std::string command = std::string(STIROMAT_SOURCE_DIR) + "/tools/event-broker.sh --listen " +
-                          "127.0.0.1:" + std::to_string(port_) + " " +
-                          folder_->file("broker") + " " + event;
+                          "127.0.0.1:" + std::to_string(port_) + " " + folder_->file("broker") +
+                          " " + event;
     for (const std::string& station : stations)
         command += " " + station;
     command += " >/dev/null";
@@ -81,10 +81,9 @@ std::string EventBroker::password(const std::string& user) const {
 bool EventBroker::start() {
     // Its log goes to a file beside its configuration, for a failing test.
     process_ = std::make_unique<ChildProcess>(
-        "/bin/sh",
-        std::vector<std::string>{"-c", "exec mosquitto -c \"$0\" 2>>\"$1\"",
-                                 folder_->file("broker/mosquitto.conf"),
-                                 folder_->file("broker/log")});
+        "/bin/sh", std::vector<std::string>{"-c", "exec mosquitto -c \"$0\" 2>>\"$1\"",
+                                            folder_->file("broker/mosquitto.conf"),
+                                            folder_->file("broker/log")});
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
         if (accepts(port_))
