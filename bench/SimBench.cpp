@@ -48,7 +48,7 @@ void CourseWindowFrame(benchmark::State& state) {
     World world(Course::makeDefault());
     Simulator simulator(world);
     std::chrono::milliseconds now{0};
-    stiromat::sim::CourseWindow window(world, [&now] { return now; });
+    stiromat::course_window::CourseWindow window(world, [&now] { return now; });
     window.setSimulator(&simulator);
     window.resize(window.sizeHint());
     window.show();

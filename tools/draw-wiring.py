@@ -156,7 +156,7 @@ def draw(pins):
     # The Uno's pins in the order the picture needs them, each on its own row.
     rows = [
         ("FinishTouch", 70), ("SpareTouch", 62), ("Buzzer", 62), ("Lamp", 100),
-        ("RightEnable", 80), ("RightForward", 34), ("RightBackward", 34),
+        ("RightEnable", 120), ("RightForward", 34), ("RightBackward", 34),
         ("LeftForward", 34), ("LeftBackward", 34), ("LeftEnable", 34), ("LightSensor", 110),
     ]
     y = 90
@@ -237,6 +237,16 @@ def draw(pins):
         d.line([(pin_x, y_row), (bridge_x, y_row)])
         d.text(bridge_x + 10, y_row + 5, ROLES[name][0], size=13, weight="bold", colour="#fff")
 
+    # A 10 kΩ pull-down on each enable, above ENA and below ENB, where no
+    # other line runs.
+    for name, rise in (("RightEnable", -40), ("LeftEnable", 30)):
+        y_row = row_y[name]
+        tap_x = pin_x + 200
+        d.dot(tap_x, y_row)
+        d.line([(tap_x, y_row), (tap_x, y_row + rise), (tap_x + 72, y_row + rise)])
+        d.resistor(tap_x + 36, y_row + rise, "10 kΩ")
+        d.ground(tap_x + 72, y_row + rise)
+
     def motor(y_mid, label):
         motor_x = bridge_right + 110
         for offset in (-14, 14):
@@ -291,9 +301,9 @@ def draw(pins):
                    f"connection: Uno GND, L298N GND and battery minus.", size=13)
     d.text(40, height - 46, "The Uno takes its power from USB. Leave the L298N's 5V pin "
                             "unconnected to the Uno.", size=12)
-    d.text(40, height - 28, "Optional: a 10 kΩ resistor from ENA and one from ENB to GND keep "
-                            "the wheels still while the Uno starts and its pins are not yet "
-                            "driven.", size=12)
+    d.text(40, height - 28, "The 10 kΩ resistors from ENA and ENB to GND hold the wheels still "
+                            "whenever the Uno's pins float: at power-up, in the bootloader and "
+                            "after its watchdog.", size=12)
     return d.svg(1060, height)
 
 

@@ -9,6 +9,10 @@
 
 namespace BrickPins {
 
+// The two enables each have a 10 kΩ resistor to ground, part of the
+// wiring: whenever the pins are not driven (at power-up, in the bootloader,
+// after the watchdog) a floating enable could switch its wheel on.
+
 // Output A, the right wheel: one channel of the dual H-bridge.
 constexpr unsigned char RightEnable = 5;   // ENA, PWM
 constexpr unsigned char RightForward = 7;  // IN1, high to turn forwards

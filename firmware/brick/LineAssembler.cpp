@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LineAssembler.h"
 
-LineAssembler::Event LineAssembler::take(char received) {
+LineAssembler::Event LineAssembler::feed(char received) {
     if (received == '\n') {
         const Event event = overlong_ ? Event::Overlong : Event::Line;
         lineLength_ = overlong_ ? 0 : length_;

@@ -16,9 +16,9 @@ public:
 
     enum class Event : uint8_t { None, Line, Overlong };
 
-    // Takes one byte. After Event::Line, line() holds the line until the
-    // next byte is taken.
-    Event take(char received);
+    // Adds one byte. After Event::Line, line() holds the line until the
+    // next byte is fed.
+    Event feed(char received);
     Field line() const { return Field(buffer_, lineLength_); }
 
 private:

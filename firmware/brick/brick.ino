@@ -7,6 +7,7 @@
 // each hold one part of the brick.
 
 #include "Brick.h"
+#include "ChipWatchdog.h"
 #include "Idle.h"
 #include "LineAssembler.h"
 #include "LinkSession.h"
@@ -23,22 +24,31 @@ void setup() {
     brick.begin();
     Serial.begin(BaudRate);
     session.greet(Serial);
+    startChipWatchdog();
 }
 
-void loop() {
+// Hands what waits on the line to the session, up to the end of one line.
+void answerOneLine() {
     while (Serial.available() > 0) {
-        const auto received = static_cast<char>(Serial.read());
-        switch (assembler.take(received)) {
+        switch (assembler.feed(static_cast<char>(Serial.read()))) {
         case LineAssembler::Event::Line:
             session.answer(assembler.line(), Serial, millis());
-            break;
+            return;
         case LineAssembler::Event::Overlong:
             session.overlong(Serial);
-            break;
+            return;
         case LineAssembler::Event::None:
             break;
         }
     }
+}
+
+void loop() {
+    // One line a pass and the watchdog between: a host that sends without
+    // pause, junk or not, may keep the receiver from running dry while the
+    // replies hold the sketch up, but never the outputs from stopping.
+    feedChipWatchdog();
+    answerOneLine();
     brick.update(millis());
     sleepUntilInterrupt();
 }

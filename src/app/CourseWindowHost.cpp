@@ -16,7 +16,7 @@
 
 namespace stiromat {
 
-CourseWindowHost::CourseWindowHost(std::function<sim::CourseChoice()> chooseCourse,
+CourseWindowHost::CourseWindowHost(std::function<course_window::CourseChoice()> chooseCourse,
                                    std::function<void(int)> sound)
     : chooseCourse_(std::move(chooseCourse)), sound_(std::move(sound)) {}
 
@@ -24,10 +24,10 @@ CourseWindowHost::~CourseWindowHost() = default;
 
 std::shared_ptr<sim::BrickModel> CourseWindowHost::model() {
     if (!world_) {
-        const sim::CourseChoice choice = chooseCourse_();
+        const course_window::CourseChoice choice = chooseCourse_();
         world_ = std::make_shared<sim::World>(choice.course, std::random_device()());
         world_->setSoundHook(sound_);
-        window_ = std::make_unique<sim::CourseWindow>(*world_, sim::steadyMilliseconds);
+        window_ = std::make_unique<course_window::CourseWindow>(*world_, sim::steadyMilliseconds);
         window_->setProblem(QString::fromStdString(choice.problem));
         // The game window alone keeps the program running.
         window_->setAttribute(Qt::WA_QuitOnClose, false);

@@ -13,8 +13,10 @@
 
 namespace stiromat {
 
-namespace sim {
+namespace course_window {
 class CourseWindow;
+} // namespace course_window
+namespace sim {
 class World;
 } // namespace sim
 
@@ -30,7 +32,7 @@ public:
     // where the model and the track are still a dozen pixels across.
     static constexpr double LeastPixelsPerCentimetre = 0.5;
 
-    CourseWindowHost(std::function<sim::CourseChoice()> chooseCourse,
+    CourseWindowHost(std::function<course_window::CourseChoice()> chooseCourse,
                      std::function<void(int)> sound);
     ~CourseWindowHost() override;
 
@@ -50,11 +52,11 @@ private:
     // them on the game window's screen.
     void placeBesideGame(QWidget& game);
 
-    std::function<sim::CourseChoice()> chooseCourse_;
+    std::function<course_window::CourseChoice()> chooseCourse_;
     std::function<void(int)> sound_;
     QPointer<QWidget> neighbour_;
     std::shared_ptr<sim::World> world_;
-    std::unique_ptr<sim::CourseWindow> window_;
+    std::unique_ptr<course_window::CourseWindow> window_;
     sim::Simulator* simulator_ = nullptr;
     bool placed_ = false;
 };

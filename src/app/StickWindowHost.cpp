@@ -15,7 +15,7 @@ StickWindowHost::~StickWindowHost() = default;
 
 JoystickInterface* StickWindowHost::stick() {
     if (!window_) {
-        window_ = std::make_unique<sim::StickWindow>();
+        window_ = std::make_unique<course_window::StickWindow>();
         // The game window alone keeps the program running, and a player
         // typing a name there keeps typing there.
         window_->setAttribute(Qt::WA_QuitOnClose, false);

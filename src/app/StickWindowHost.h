@@ -10,9 +10,9 @@
 
 namespace stiromat {
 
-namespace sim {
+namespace course_window {
 class StickWindow;
-} // namespace sim
+} // namespace course_window
 
 // Offers the on-screen stick in a window of its own, on the ports whose
 // brick has no course window to carry one. The window opens the first time
@@ -40,7 +40,7 @@ private:
     void placeBesideGame(QWidget& game);
 
     QPointer<QWidget> neighbour_;
-    std::unique_ptr<sim::StickWindow> window_;
+    std::unique_ptr<course_window::StickWindow> window_;
     bool placed_ = false;
 };
 

@@ -36,8 +36,8 @@ namespace {
 
 // The course the "sim" port drives, as the command line or the environment
 // named it; a course that cannot be used is said. The files are only read.
-stiromat::sim::CourseChoice simulatorCourse(const std::string& path) {
-    stiromat::sim::CourseChoice choice = stiromat::sim::chooseCourse(path);
+stiromat::course_window::CourseChoice simulatorCourse(const std::string& path) {
+    stiromat::course_window::CourseChoice choice = stiromat::course_window::chooseCourse(path);
     if (!choice.problem.empty())
         std::fprintf(stderr, "stiromat: %s\n", choice.problem.c_str());
     return choice;

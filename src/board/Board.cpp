@@ -2,6 +2,7 @@
 #include "board/Board.h"
 
 #include "BrickPins.h"
+#include "board/CoreRun.h"
 #include "board/Mega328p.h"
 #include "board/OutputWatch.h"
 #include "board/SerialLine.h"
@@ -71,27 +72,11 @@ Board::Board(const FirmwareImage& image, int simavrLogLevel) {
 
 Board::~Board() {
     avr_cycle_timer_cancel(avr_.get(), &Board::settle, this);
-    avr_cycle_timer_cancel(avr_.get(), &Board::deadline, this);
 }
 
 void Board::runUntil(std::chrono::nanoseconds time) {
-    const std::uint64_t end = mega328p::cyclesOf(time);
-    if (firmwareState() != FirmwareState::Running) {
+    if (!runCoreUntil(*avr_, mega328p::cyclesOf(time)))
         serial_->discardInput();
-        return;
-    }
-    if (avr_->cycle >= end)
-        return;
-    // A sleeping core jumps from one cycle timer to the next; this one
-    // makes it land on the end.
-    avr_cycle_timer_register(avr_.get(), end - avr_->cycle, &Board::deadline, this);
-    while (avr_->cycle < end) {
-        const int state = avr_run(avr_.get());
-        if (state == cpu_Done || state == cpu_Crashed) {
-            serial_->discardInput();
-            break;
-        }
-    }
 }
 
 std::chrono::nanoseconds Board::time() const {
@@ -99,15 +84,9 @@ std::chrono::nanoseconds Board::time() const {
 }
 
 FirmwareState Board::firmwareState() const {
-    switch (avr_->state) {
-    case cpu_Done:
-        return FirmwareState::Halted;
-    case cpu_Crashed:
-    case cpu_Stopped:
-        return FirmwareState::Crashed;
-    default:
+    if (coreRuns(*avr_))
         return FirmwareState::Running;
-    }
+    return avr_->state == cpu_Done ? FirmwareState::Halted : FirmwareState::Crashed;
 }
 
 void Board::reset() {
@@ -206,10 +185,6 @@ std::uint64_t Board::settle(avr_t* avr, std::uint64_t, void* param) {
     self->serial_->afterReset();
     self->watch_->afterReset();
     self->applyInputs();
-    return 0;
-}
-
-std::uint64_t Board::deadline(avr_t*, std::uint64_t, void*) {
     return 0;
 }
 

@@ -24,7 +24,8 @@ class SerialLine;
 enum class FirmwareState {
     Running,
     Halted,  // it slept with interrupts off, which nothing can wake
-    Crashed, // simavr stopped it, for example after a jump past the program
+    Crashed, // simavr stopped it, for example after a jump past the program,
+             // or holds it for a debugger
 };
 
 // An Arduino Uno, emulated on simavr as an ATmega328P at 16 MHz, running a
@@ -76,7 +77,6 @@ public:
 private:
     static void chipReset(avr_t* avr);
     static std::uint64_t settle(avr_t* avr, std::uint64_t when, void* param);
-    static std::uint64_t deadline(avr_t* avr, std::uint64_t when, void* param);
 
     void applyInputs();
     void setSwitch(unsigned char pinNumber, bool pressed);

@@ -10,9 +10,9 @@
 namespace stiromat::board {
 
 // One change of an output, stamped with the emulated time since the board
-// was last reset: A, B and C as the model takes them, the buzzer sounding
-// or falling silent. Turning it into a line of text is here too, for the
-// hosts that log it.
+// was powered on, which goes on through its resets: A, B and C as the
+// model takes them, the buzzer sounding or falling silent. Turning it into a line of text is here
+// too, for the hosts that log it.
 struct BoardChange {
     enum class Part { A, B, C, Buzzer };
 

@@ -63,8 +63,10 @@ constexpr std::chrono::nanoseconds timeOf(std::uint64_t cycles) {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(cycles * 125 / 2));
 }
 
+// The first cycle at or after the time, so that the time of the cycles is
+// never short of it.
 constexpr std::uint64_t cyclesOf(std::chrono::nanoseconds time) {
-    return time.count() <= 0 ? 0 : static_cast<std::uint64_t>(time.count()) * 2 / 125;
+    return time.count() <= 0 ? 0 : (static_cast<std::uint64_t>(time.count()) * 2 + 124) / 125;
 }
 
 } // namespace stiromat::board::mega328p

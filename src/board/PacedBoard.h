@@ -30,7 +30,10 @@ namespace stiromat::board {
 // IdleLag and catches up in one go, to spare the host's processor. Bytes
 // written are handed to the firmware at the emulated time they came. When
 // the emulation falls behind it runs flat out until it has caught up, and
-// past MaxLag it lets the rest go. Unpaced, it runs flat out throughout.
+// past MaxLag it lets the rest go: on a host too busy to run the chip as
+// fast as a real one, the board runs slower but still answers at most that
+// late, which the waits of the game's library and of avrdude allow for.
+// Unpaced, it runs flat out throughout.
 //
 // Every call is thread-safe. The host waits on readyFd() for bytes from the
 // firmware and takes them with readSerial(), which also clears readyFd().
@@ -58,7 +61,7 @@ public:
     static constexpr std::chrono::microseconds Slice{100};
     static constexpr std::chrono::milliseconds IdleLag{1};
     static constexpr std::chrono::milliseconds ActiveHold{20};
-    static constexpr std::chrono::milliseconds MaxLag{1000};
+    static constexpr std::chrono::milliseconds MaxLag{100};
     static constexpr std::size_t InputCapacity = 4096;
     static constexpr std::size_t OutputCapacity = 64 * 1024;
     static constexpr std::size_t ChangeCapacity = 4096;

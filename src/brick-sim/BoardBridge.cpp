@@ -6,7 +6,7 @@
 #include "peer/StreamIo.h"
 #include "sim/SteadyClock.h"
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
 using namespace std::chrono_literals;
 
@@ -20,7 +20,7 @@ const char* trouble(board::FirmwareState state) {
 
 } // namespace
 
-BoardBridge::BoardBridge(board::PacedBoard& board, BrickModel& model, std::ostream* log,
+BoardBridge::BoardBridge(board::PacedBoard& board, sim::BrickModel& model, std::ostream* log,
                          std::ostream& errors)
     : board_(board), wiring_(board, model), log_(log), errors_(errors) {}
 
@@ -28,11 +28,11 @@ void BoardBridge::begin(int fd) {
     fd_ = fd;
     pending_.clear();
     requests_.reset();
-    lastRequest_ = steadyMilliseconds();
+    lastRequest_.began(sim::steadyMilliseconds());
     resetBoard("a client came");
 }
 
-bool BoardBridge::take(std::string_view bytes) {
+bool BoardBridge::receiveQueued(std::string_view bytes) {
     pending_.append(bytes);
     flush();
     return true;
@@ -45,13 +45,13 @@ bool BoardBridge::readable() {
     // client waits in its own buffers.
     if (!pending_.empty())
         return true;
-    switch (readAvailable(fd_, pending_, ReadChunk)) {
-    case ReadStatus::Nothing:
+    switch (peer::readAvailable(fd_, pending_, ReadChunk)) {
+    case peer::ReadStatus::Nothing:
         return true;
-    case ReadStatus::Ended:
+    case peer::ReadStatus::Ended:
         end();
         return false;
-    case ReadStatus::Data:
+    case peer::ReadStatus::Data:
         break;
     }
     flush();
@@ -77,7 +77,7 @@ bool BoardBridge::ownReadable(int) {
         logLines(replies_, bytes, ">");
     if (fd_ < 0 || bytes.empty())
         return true;
-    const auto written = writeAvailable(fd_, bytes);
+    const auto written = peer::writeAvailable(fd_, bytes);
     if (!written) {
         end();
         return false;
@@ -103,19 +103,16 @@ void BoardBridge::flush() {
     requests_.feed(std::string_view(pending_).substr(0, taken), lines);
     pending_.erase(0, taken);
     for (const auto& line : lines) {
-        // Only a whole request keeps a session's turn: bytes that never
-        // make a line do not.
-        if (!line.overlong)
-            lastRequest_ = steadyMilliseconds();
+        lastRequest_.heard(line, sim::steadyMilliseconds());
         if (log_) {
             reportChanges();
-            *log_ << "brick-sim: " << stamp() << " < " << loggable(line) << std::endl;
+            *log_ << "brick-sim: " << stamp() << " < " << peer::loggable(line) << std::endl;
         }
     }
 }
 
 void BoardBridge::followBoard() {
-    wiring_.step(steadyMilliseconds());
+    wiring_.step(sim::steadyMilliseconds());
     reportChanges();
     const board::FirmwareState state = board_.firmwareState();
     if (state != reportedState_ && state != board::FirmwareState::Running)
@@ -124,12 +121,12 @@ void BoardBridge::followBoard() {
     // Said once on the error output, and in the log at most once a second
     // while it goes on.
     const std::uint64_t lags = board_.lagsGivenUp();
-    const auto now = steadyMilliseconds();
+    const auto now = sim::steadyMilliseconds();
     std::ostream* out = reportedLags_ == 0 ? &errors_ : log_;
     if (lags != reportedLags_ && out && (reportedLags_ == 0 || now - lagReportedAt_ >= 1s)) {
-        *out << "brick-sim: " << stamp()
-             << " the emulated board fell more than a second behind the clock and skipped "
-                "ahead; the machine is too busy"
+        *out << "brick-sim: " << stamp() << " the emulated board fell more than "
+             << board::PacedBoard::MaxLag.count()
+             << " ms behind the clock and runs slower than a real one; the machine is too busy"
              << std::endl;
         reportedLags_ = lags;
         lagReportedAt_ = now;
@@ -152,11 +149,12 @@ void BoardBridge::logLines(protocol::LineReader& reader, std::string_view bytes,
     if (!lines.empty())
         reportChanges();
     for (const auto& line : lines)
-        *log_ << "brick-sim: " << stamp() << " " << direction << " " << loggable(line) << std::endl;
+        *log_ << "brick-sim: " << stamp() << " " << direction << " " << peer::loggable(line)
+              << std::endl;
 }
 
 std::string BoardBridge::stamp() const {
     return board::stamp(board_.emulatedTime());
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

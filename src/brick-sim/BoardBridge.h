@@ -3,6 +3,7 @@
 
 #include "board/ModelWiring.h"
 #include "board/PacedBoard.h"
+#include "peer/LastRequest.h"
 #include "peer/StreamPeer.h"
 #include "protocol/LineReader.h"
 #include "sim/BrickModel.h"
@@ -15,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
 // Serves an emulated board over one stream at a time: the bytes a client
 // sends go onto the board's serial line as they come, whatever they are,
@@ -30,7 +31,7 @@ namespace stiromat::sim {
 // it is are the service's. With a log it writes each output change, each
 // line either way and each reset with the emulated time; halts, crashes
 // and lost time go to the error log whatever it is.
-class BoardBridge : public StreamPeer {
+class BoardBridge : public peer::StreamPeer {
 public:
     // The model follows the pins this often, a fraction of the game's tick.
     static constexpr std::chrono::milliseconds IdleInterval{10};
@@ -39,17 +40,17 @@ public:
     static constexpr std::size_t ReadChunk = 4096;
 
     // log may be null; errors is where the board's troubles are told.
-    BoardBridge(board::PacedBoard& board, BrickModel& model, std::ostream* log,
+    BoardBridge(board::PacedBoard& board, sim::BrickModel& model, std::ostream* log,
                 std::ostream& errors);
 
     // Called when the buzzer starts to sound.
     void setBuzzerHook(std::function<void()> hook) { buzzerHook_ = std::move(hook); }
 
     void begin(int fd) override;
-    bool take(std::string_view bytes) override;
+    bool receiveQueued(std::string_view bytes) override;
     bool readable() override;
     void end() override;
-    std::chrono::milliseconds lastRequest() const override { return lastRequest_; }
+    std::chrono::milliseconds lastRequest() const override { return lastRequest_.at(); }
     void idle() override;
     std::chrono::milliseconds idleInterval() const override { return IdleInterval; }
     std::vector<int> ownWatched() const override { return {board_.readyFd()}; }
@@ -77,10 +78,10 @@ private:
     std::string pending_;
     protocol::LineReader requests_;
     protocol::LineReader replies_;
-    std::chrono::milliseconds lastRequest_{0};
+    peer::LastRequest lastRequest_;
     board::FirmwareState reportedState_ = board::FirmwareState::Running;
     std::uint64_t reportedLags_ = 0;
     std::chrono::milliseconds lagReportedAt_{0};
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

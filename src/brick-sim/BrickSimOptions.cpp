@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
 BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
     cli::CommandLine line(
@@ -64,7 +64,8 @@ BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
             return options;
         }
         try {
-            options.listen = parseListenAddress(line.value(QStringLiteral("listen")).toStdString());
+            options.listen =
+                peer::parseListenAddress(line.value(QStringLiteral("listen")).toStdString());
         } catch (const std::invalid_argument& bad) {
             options.exit = line.mistake(QString::fromStdString(bad.what()));
         }
@@ -72,4 +73,4 @@ BrickSimOptions BrickSimOptions::read(const QStringList& arguments) {
     return options;
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
 // brick-sim's command line: where it serves (--listen [HOST:]PORT or --pty),
 // what answers (the simulator, or --board FILE.hex on the emulated board),
@@ -18,7 +18,7 @@ namespace stiromat::sim {
 // that cannot be used and --pty with --listen among the mistakes. Whether
 // the image and the course can be used is found out when they are loaded.
 struct BrickSimOptions {
-    ListenAddress listen{"127.0.0.1", 5055};
+    peer::ListenAddress listen{"127.0.0.1", 5055};
     bool pty = false;
     // Empty when not given: STIROMAT_COURSE then, else the built-in course.
     std::string course;
@@ -32,4 +32,4 @@ struct BrickSimOptions {
     static BrickSimOptions read(const QStringList& arguments);
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
-ServiceNotifier::ServiceNotifier(Service& service, QObject* parent)
+ServiceNotifier::ServiceNotifier(peer::Service& service, QObject* parent)
     : QObject(parent), service_(service) {
     idleTimer_.setInterval(service_.idleInterval());
     connect(&idleTimer_, &QTimer::timeout, this, [this] {
@@ -43,4 +43,4 @@ void ServiceNotifier::follow() {
     }
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

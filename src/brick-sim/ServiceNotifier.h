@@ -10,7 +10,7 @@
 
 class QSocketNotifier;
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
 // Drives a service from the Qt event loop instead of a poll loop: a socket
 // notifier on each descriptor the service watches, and a timer for its
@@ -18,15 +18,15 @@ namespace stiromat::sim {
 // and the brick and its world are never touched from another.
 class ServiceNotifier : public QObject {
 public:
-    explicit ServiceNotifier(Service& service, QObject* parent = nullptr);
+    explicit ServiceNotifier(peer::Service& service, QObject* parent = nullptr);
 
 private:
     // Moves the notifiers to the descriptors the service watches now.
     void follow();
 
-    Service& service_;
+    peer::Service& service_;
     QTimer idleTimer_;
     std::map<int, QSocketNotifier*> notifiers_;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

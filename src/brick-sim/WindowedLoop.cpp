@@ -7,13 +7,14 @@
 
 #include <QApplication>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 
-int serveWithWindow(Service& service, World& world, Simulator* simulator,
+int serveWithWindow(peer::Service& service, sim::World& world, sim::Simulator* simulator,
                     const std::string& problem, const std::string& driver) {
     // The game steers the model over the link; a stick here would steer
     // nothing.
-    CourseWindow window(world, steadyMilliseconds, CourseWindow::Stick::None);
+    course_window::CourseWindow window(world, sim::steadyMilliseconds,
+                                       course_window::CourseWindow::Stick::None);
     window.setSimulator(simulator);
     window.setDriver(QString::fromStdString(driver));
     window.setProblem(QString::fromStdString(problem));
@@ -24,4 +25,4 @@ int serveWithWindow(Service& service, World& world, Simulator* simulator,
     return QApplication::exec();
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

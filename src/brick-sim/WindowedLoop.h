@@ -6,9 +6,11 @@
 #include <string>
 
 namespace stiromat::sim {
-
 class Simulator;
 class World;
+} // namespace stiromat::sim
+
+namespace stiromat::brick_sim {
 
 // Serves while the course window shows the world, all on the thread of the
 // running QApplication; returns the event loop's exit status (0) once the
@@ -16,7 +18,7 @@ class World;
 // window shows the model's outputs, and the simulated brick's readings when
 // there is one; else it names what drives the model, such as a board. It
 // has no stick: the game at the other end of the link steers.
-int serveWithWindow(Service& service, World& world, Simulator* simulator,
+int serveWithWindow(peer::Service& service, sim::World& world, sim::Simulator* simulator,
                     const std::string& problem, const std::string& driver = {});
 
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

@@ -19,6 +19,7 @@
 #include "peer/StreamServer.h"
 #include "peer/TcpService.h"
 #include "sim/Simulator.h"
+#include "sim/SteadyClock.h"
 #include "sim/World.h"
 
 #include <QApplication>
@@ -33,35 +34,36 @@
 
 namespace {
 
-using Options = stiromat::sim::BrickSimOptions;
+using Options = stiromat::brick_sim::BrickSimOptions;
 
-std::unique_ptr<stiromat::sim::Service> openService(const Options& options,
-                                                    stiromat::sim::StreamPeer& server) {
+std::unique_ptr<stiromat::peer::Service> openService(const Options& options,
+                                                     stiromat::peer::StreamPeer& server) {
     if (options.pty) {
-        stiromat::sim::PseudoTerminal terminal = stiromat::sim::openPseudoTerminal();
+        stiromat::peer::PseudoTerminal terminal = stiromat::peer::openPseudoTerminal();
         std::cout << terminal.device << std::endl;
-        return std::make_unique<stiromat::sim::PtyService>(std::move(terminal), server);
+        return std::make_unique<stiromat::peer::PtyService>(std::move(terminal), server);
     }
-    stiromat::sim::Listener listener = stiromat::sim::listenOn(options.listen);
+    stiromat::peer::Listener listener = stiromat::peer::listenOn(options.listen);
     if (!listener.loopback)
         std::cerr << "brick-sim: warning: listening on " << listener.address
                   << ", which is not loopback: anyone who can reach that address can drive the "
                      "model\n";
     std::cout << "Listening on " << listener.address << std::endl;
-    return std::make_unique<stiromat::sim::TcpService>(std::move(listener), server);
+    return std::make_unique<stiromat::peer::TcpService>(std::move(listener), server);
 }
 
 // The simulated brick answers the requests itself.
 int serveSimulator(const Options& options, stiromat::sim::World& world,
                    const std::string& courseProblem, int& argc, char* argv[]) {
     stiromat::sim::Simulator simulator(world);
-    stiromat::sim::StreamServer server(simulator, options.verbose);
+    stiromat::peer::StreamServer server(simulator, options.verbose,
+                                        stiromat::sim::steadyMilliseconds);
     const auto service = openService(options, server);
     if (options.headless)
-        stiromat::sim::serveHeadless(*service);
+        stiromat::peer::serveHeadless(*service);
     QApplication application(argc, argv);
     world.setSoundHook([](int) { QApplication::beep(); });
-    return stiromat::sim::serveWithWindow(*service, world, &simulator, courseProblem);
+    return stiromat::brick_sim::serveWithWindow(*service, world, &simulator, courseProblem);
 }
 
 // The firmware on the emulated board answers them, and its pins drive the
@@ -71,15 +73,15 @@ int serveBoard(const Options& options, stiromat::board::FirmwareImage image,
                char* argv[]) {
     stiromat::board::PacedBoard board(std::move(image));
     board.start();
-    stiromat::sim::BoardBridge bridge(board, world, options.verbose ? &std::cerr : nullptr,
-                                      std::cerr);
+    stiromat::brick_sim::BoardBridge bridge(board, world, options.verbose ? &std::cerr : nullptr,
+                                            std::cerr);
     const auto service = openService(options, bridge);
     if (options.headless)
-        stiromat::sim::serveHeadless(*service);
+        stiromat::peer::serveHeadless(*service);
     QApplication application(argc, argv);
     bridge.setBuzzerHook([] { QApplication::beep(); });
-    return stiromat::sim::serveWithWindow(*service, world, nullptr, courseProblem,
-                                          "Emulated board: " + options.board.value_or(""));
+    return stiromat::brick_sim::serveWithWindow(*service, world, nullptr, courseProblem,
+                                                "Emulated board: " + options.board.value_or(""));
 }
 
 } // namespace
@@ -106,7 +108,8 @@ int main(int argc, char* argv[]) {
     // A client that goes away mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
-    stiromat::sim::CourseChoice choice = stiromat::sim::chooseCourse(options.course);
+    stiromat::course_window::CourseChoice choice =
+        stiromat::course_window::chooseCourse(options.course);
     if (!choice.problem.empty())
         std::cerr << "brick-sim: " << choice.problem << "\n";
     stiromat::sim::World world(std::move(choice.course), std::random_device()());

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 namespace {
 
@@ -27,8 +27,8 @@ namespace {
 constexpr qint64 MaxTextBytes = 64 * 1024;
 
 struct Placement {
-    std::optional<Pose> start;
-    std::optional<Gate> finish;
+    std::optional<sim::Pose> start;
+    std::optional<sim::Gate> finish;
 };
 
 // Reads the numbers after a keyword; the line must hold exactly these.
@@ -91,14 +91,14 @@ Placement readPlacement(const QString& path, std::string& problem) {
                 problem = numbersProblem(where, rest, "start needs X Y HEADING");
                 return {};
             }
-            placement.start = Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
+            placement.start = sim::Pose{(*v)[0], (*v)[1], (*v)[2] * std::numbers::pi / 180};
         } else if (keyword == "finish") {
             const auto v = numbers<4>(words);
             if (!v) {
                 problem = numbersProblem(where, rest, "finish needs X Y WIDTH HEIGHT");
                 return {};
             }
-            placement.finish = Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+            placement.finish = sim::Gate{(*v)[0], (*v)[1], (*v)[2], (*v)[3]};
         } else {
             problem = where + ": unknown keyword " + keyword;
             return {};
@@ -109,15 +109,15 @@ Placement readPlacement(const QString& path, std::string& problem) {
     return placement;
 }
 
-std::optional<CourseLayout> readFloor(const QString& path, std::string& problem) {
+std::optional<sim::CourseLayout> readFloor(const QString& path, std::string& problem) {
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!reader.canRead() || reader.format() != "png") {
         problem = path.toStdString() + " is not a PNG image";
         return std::nullopt;
     }
-    if (size.width() > Course::MaxSide || size.height() > Course::MaxSide) {
-        problem = path.toStdString() + " is bigger than " + std::to_string(Course::MaxSide) +
+    if (size.width() > sim::Course::MaxSide || size.height() > sim::Course::MaxSide) {
+        problem = path.toStdString() + " is bigger than " + std::to_string(sim::Course::MaxSide) +
                   " pixels on a side";
         return std::nullopt;
     }
@@ -126,7 +126,7 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
         problem = "cannot read " + path.toStdString() + ": " + reader.errorString().toStdString();
         return std::nullopt;
     }
-    CourseLayout layout;
+    sim::CourseLayout layout;
     layout.width = image.width();
     layout.height = image.height();
     layout.floor.reserve(static_cast<std::size_t>(layout.width) * layout.height);
@@ -140,15 +140,15 @@ std::optional<CourseLayout> readFloor(const QString& path, std::string& problem)
 
 // A course that can be driven but starts its model where a run costs
 // points from the first tick, as a start drawn on the ground does.
-std::string startWarning(const std::string& path, const Course& course) {
-    const Pose& start = course.start();
+std::string startWarning(const std::string& path, const sim::Course& course) {
+    const sim::Pose& start = course.start();
     const int brightness = course.brightness(start.x, start.y);
-    if (brightness >= Course::LeastTrackBrightness)
+    if (brightness >= sim::Course::LeastTrackBrightness)
         return {};
     std::ostringstream text;
     text << "course " << path << ": warning: the model starts off the track: the floor at "
          << start.x << " " << start.y << " is " << brightness << " percent bright, darker than "
-         << Course::LeastTrackBrightness
+         << sim::Course::LeastTrackBrightness
          << ", where penalty points begin; move the start onto the light track";
     return text.str();
 }
@@ -205,14 +205,14 @@ CourseChoice loadCourse(const std::string& path) {
     if (base.endsWith(".png", Qt::CaseInsensitive) || base.endsWith(".txt", Qt::CaseInsensitive))
         base.chop(4);
     std::string problem;
-    std::optional<Course> course;
+    std::optional<sim::Course> course;
     const Placement placement = readPlacement(base + ".txt", problem);
     if (problem.empty()) {
-        std::optional<CourseLayout> layout = readFloor(base + ".png", problem);
+        std::optional<sim::CourseLayout> layout = readFloor(base + ".png", problem);
         if (layout) {
             layout->start = *placement.start;
             layout->finish = *placement.finish;
-            course = Course::fromLayout(std::move(*layout), problem);
+            course = sim::Course::fromLayout(std::move(*layout), problem);
             if (!course)
                 problem = "course " + path + ": " + problem;
         }
@@ -221,7 +221,7 @@ CourseChoice loadCourse(const std::string& path) {
         std::string warning = startWarning(path, *course);
         return {std::move(*course), std::move(warning)};
     }
-    return {Course::makeDefault(), problem + "; driving the default course instead"};
+    return {sim::Course::makeDefault(), problem + "; driving the default course instead"};
 }
 
 CourseChoice chooseCourse(std::string path) {
@@ -229,8 +229,8 @@ CourseChoice chooseCourse(std::string path) {
         if (const char* variable = std::getenv("STIROMAT_COURSE"))
             path = variable;
     if (path.empty())
-        return {Course::makeDefault(), {}};
+        return {sim::Course::makeDefault(), {}};
     return loadCourse(findCourse(path, sampleCourseFolders()));
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

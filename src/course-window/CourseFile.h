@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 // A course as the player chose it, and what to tell the player about it:
 // the one from the files, with a warning where it starts off the track, or
 // the default course with the reason why the files could not be used.
 struct CourseChoice {
-    Course course;
+    sim::Course course;
     std::string problem;
 };
 
@@ -47,4 +47,4 @@ std::string findCourse(const std::string& path, const std::vector<std::string>& 
 // for the program to tell.
 CourseChoice chooseCourse(std::string path);
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 namespace {
 
@@ -23,7 +23,7 @@ const QColor ForwardColour(40, 170, 60);
 const QColor BackwardColour(230, 120, 20);
 const QColor StoppedColour(90, 90, 90);
 
-QColor wheelColour(const Output& output) {
+QColor wheelColour(const sim::Output& output) {
     if (!output.on)
         return StoppedColour;
     return output.forward ? ForwardColour : BackwardColour;
@@ -31,19 +31,19 @@ QColor wheelColour(const Output& output) {
 
 } // namespace
 
-CourseView::CourseView(const World& world, QWidget* parent) : QWidget(parent), world_(world) {
+CourseView::CourseView(const sim::World& world, QWidget* parent) : QWidget(parent), world_(world) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
 }
 
 QSize CourseView::sizeHint() const {
-    const Course& course = world_.course();
+    const sim::Course& course = world_.course();
     const double fit = std::min({PreferredScale, double(MaxPreferredWidth) / course.width(),
                                  double(MaxPreferredHeight) / course.height()});
     return {static_cast<int>(course.width() * fit), static_cast<int>(course.height() * fit)};
 }
 
-QPointF CourseView::toScreen(Point point) const {
+QPointF CourseView::toScreen(sim::Point point) const {
     return origin_ + QPointF(point.x * scale_, point.y * scale_);
 }
 
@@ -52,7 +52,7 @@ void CourseView::resizeEvent(QResizeEvent*) {
 }
 
 void CourseView::drawFloor() {
-    const Course& course = world_.course();
+    const sim::Course& course = world_.course();
     scale_ = std::min(double(width()) / course.width(), double(height()) / course.height());
     const QSize size(std::max(1, static_cast<int>(course.width() * scale_)),
                      std::max(1, static_cast<int>(course.height() * scale_)));
@@ -71,16 +71,16 @@ void CourseView::drawFloor() {
     QPainter painter(&picture);
     painter.drawImage(QRectF(origin_, QSizeF(size)), floor);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Gate& gate = course.finish();
+    const sim::Gate& gate = course.finish();
     const QRectF gateRect(toScreen({gate.x, gate.y}),
                           QSizeF(gate.width * scale_, gate.height * scale_));
     painter.fillRect(gateRect, QBrush(QColor(220, 40, 40, 150), Qt::BDiagPattern));
     painter.setPen(QPen(QColor(220, 40, 40), 2));
     painter.drawRect(gateRect);
     painter.setPen(QPen(QColor(40, 170, 60), 2));
-    const Pose& start = course.start();
-    painter.drawEllipse(toScreen({start.x, start.y}), World::BodyRadius * scale_,
-                        World::BodyRadius * scale_);
+    const sim::Pose& start = course.start();
+    painter.drawEllipse(toScreen({start.x, start.y}), sim::World::BodyRadius * scale_,
+                        sim::World::BodyRadius * scale_);
     floor_ = picture;
 }
 
@@ -91,7 +91,7 @@ void CourseView::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, floor_);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const Pose& pose = world_.pose();
+    const sim::Pose& pose = world_.pose();
     const QPointF centre = toScreen({pose.x, pose.y});
     painter.translate(centre);
     // The floor's y grows downwards, so a counter-clockwise heading turns the
@@ -99,8 +99,8 @@ void CourseView::paintEvent(QPaintEvent*) {
     painter.rotate(-pose.heading * 180 / std::numbers::pi);
     painter.scale(scale_, scale_);
 
-    const double r = World::BodyRadius;
-    const Outputs& outputs = world_.outputs();
+    const double r = sim::World::BodyRadius;
+    const sim::Outputs& outputs = world_.outputs();
     painter.setPen(Qt::NoPen);
     // Wheels on the model's right (A) and left (B) side.
     painter.setBrush(wheelColour(outputs[0]));
@@ -110,7 +110,7 @@ void CourseView::paintEvent(QPaintEvent*) {
 
     painter.setBrush(BodyColour);
     QPainterPath body;
-    body.moveTo(World::FrontAhead, 0);
+    body.moveTo(sim::World::FrontAhead, 0);
     body.lineTo(-r * 0.7, r * 0.6);
     body.lineTo(-r * 0.7, -r * 0.6);
     body.closeSubpath();
@@ -122,7 +122,7 @@ void CourseView::paintEvent(QPaintEvent*) {
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(230, 30, 30), 1));
-    painter.drawEllipse(QPointF(World::SensorAhead, 0), 1.5, 1.5);
+    painter.drawEllipse(QPointF(sim::World::SensorAhead, 0), 1.5, 1.5);
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -7,8 +7,10 @@
 #include <QWidget>
 
 namespace stiromat::sim {
-
 class World;
+} // namespace stiromat::sim
+
+namespace stiromat::course_window {
 
 // Draws the course and the model on it: the floor, the start and the
 // finish gate from a cached picture, then the model with its heading, its
@@ -16,10 +18,10 @@ class World;
 // course window's.
 class CourseView : public QWidget {
 public:
-    explicit CourseView(const World& world, QWidget* parent = nullptr);
+    explicit CourseView(const sim::World& world, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
-    QPointF toScreen(Point point) const;
+    QPointF toScreen(sim::Point point) const;
     // Centimetres of floor to a pixel of the view.
     double scale() const { return scale_; }
 
@@ -30,10 +32,10 @@ protected:
 private:
     void drawFloor();
 
-    const World& world_;
+    const sim::World& world_;
     QPixmap floor_;
     double scale_ = 1;
     QPointF origin_;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -14,11 +14,11 @@
 
 #include <algorithm>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 namespace {
 
-QString outputText(int index, const Output& output) {
+QString outputText(int index, const sim::Output& output) {
     static const char* const names[] = {"A (right wheel)", "B (left wheel)", "C (lamp)"};
     QString text = QString(names[index]) + ": " + (output.on ? "on" : "off");
     if (index < 2)
@@ -33,7 +33,7 @@ bool CourseWindow::BrickState::same(const BrickState& other) const {
            watchdogStopped == other.watchdogStopped;
 }
 
-CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* parent)
+CourseWindow::CourseWindow(sim::World& world, Clock clock, Stick stick, QWidget* parent)
     : QWidget(parent), world_(world), clock_(std::move(clock)) {
     setWindowTitle("Stiromat-Orn course");
     setFocusPolicy(Qt::StrongFocus);
@@ -86,7 +86,7 @@ CourseWindow::CourseWindow(World& world, Clock clock, Stick stick, QWidget* pare
 
 CourseWindow::~CourseWindow() = default;
 
-void CourseWindow::setSimulator(Simulator* simulator) {
+void CourseWindow::setSimulator(sim::Simulator* simulator) {
     simulator_ = simulator;
     frame();
 }
@@ -135,8 +135,8 @@ void CourseWindow::frame() {
 }
 
 bool CourseWindow::waitsOnTime() const {
-    const Outputs& outputs = world_.outputs();
-    return std::any_of(outputs.begin(), outputs.end(), [](const Output& o) { return o.on; }) ||
+    const sim::Outputs& outputs = world_.outputs();
+    return std::any_of(outputs.begin(), outputs.end(), [](const sim::Output& o) { return o.on; }) ||
            world_.atFinish();
 }
 
@@ -208,4 +208,4 @@ void CourseWindow::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

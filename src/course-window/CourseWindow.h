@@ -15,11 +15,14 @@
 class QLabel;
 
 namespace stiromat::sim {
+class Simulator;
+class World;
+} // namespace stiromat::sim
+
+namespace stiromat::course_window {
 
 class CourseView;
-class Simulator;
 class StickView;
-class World;
 
 // The simulated brick's own window: the course with the model on it, each
 // output's state, the last poll readings, whether the watchdog stopped the
@@ -38,12 +41,12 @@ public:
     // Whether the window carries the on-screen stick.
     enum class Stick { Offered, None };
 
-    CourseWindow(World& world, Clock clock, Stick stick = Stick::Offered,
+    CourseWindow(sim::World& world, Clock clock, Stick stick = Stick::Offered,
                  QWidget* parent = nullptr);
     ~CourseWindow() override;
 
     // The brick whose outputs and polls show, or none while no link is open.
-    void setSimulator(Simulator* simulator);
+    void setSimulator(sim::Simulator* simulator);
     // What drives the model when no simulated brick does, such as an
     // emulated board; its outputs show all the same.
     void setDriver(const QString& driver);
@@ -51,7 +54,7 @@ public:
     void setProblem(const QString& problem);
 
     // The on-screen stick; with Stick::None nothing moves it.
-    OnScreenStick& stick() { return stick_; }
+    sim::OnScreenStick& stick() { return stick_; }
     CourseView& courseView() { return *courseView_; }
     QString statusText() const;
 
@@ -69,7 +72,7 @@ private:
     // What the panel shows, to tell whether it has to be written again.
     struct BrickState {
         bool linked = false;
-        Outputs outputs{};
+        sim::Outputs outputs{};
         std::array<std::int32_t, 3> polls{};
         bool watchdogStopped = false;
         bool same(const BrickState& other) const;
@@ -83,11 +86,11 @@ private:
     void wakeOnChange();
     void showBrickState(const BrickState& state);
 
-    World& world_;
+    sim::World& world_;
     Clock clock_;
-    Simulator* simulator_ = nullptr;
+    sim::Simulator* simulator_ = nullptr;
     QString driver_;
-    OnScreenStick stick_;
+    sim::OnScreenStick stick_;
     CourseView* courseView_ = nullptr;
     StickView* stickView_ = nullptr;
     QLabel* problem_ = nullptr;
@@ -100,4 +103,4 @@ private:
     BrickState shownState_;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

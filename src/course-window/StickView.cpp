@@ -9,19 +9,19 @@
 
 #include <algorithm>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 namespace {
 
 double share(std::uint32_t axis) {
     const double offset = double(axis) - JoystickReading::Centre;
-    return offset /
-           (offset < 0 ? JoystickReading::Centre : OnScreenStick::Stop - JoystickReading::Centre);
+    return offset / (offset < 0 ? JoystickReading::Centre
+                                : sim::OnScreenStick::Stop - JoystickReading::Centre);
 }
 
 } // namespace
 
-StickView::StickView(OnScreenStick& stick, QWidget* parent) : QWidget(parent), stick_(stick) {
+StickView::StickView(sim::OnScreenStick& stick, QWidget* parent) : QWidget(parent), stick_(stick) {
     setObjectName("stickView");
     setMinimumSize(100, 100);
     setCursor(Qt::OpenHandCursor);
@@ -68,19 +68,19 @@ void StickView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool StickView::arrowKey(const QKeyEvent& event, bool down) {
-    OnScreenStick::Key key{};
+    sim::OnScreenStick::Key key{};
     switch (event.key()) {
     case Qt::Key_Left:
-        key = OnScreenStick::Key::Left;
+        key = sim::OnScreenStick::Key::Left;
         break;
     case Qt::Key_Right:
-        key = OnScreenStick::Key::Right;
+        key = sim::OnScreenStick::Key::Right;
         break;
     case Qt::Key_Up:
-        key = OnScreenStick::Key::Up;
+        key = sim::OnScreenStick::Key::Up;
         break;
     case Qt::Key_Down:
-        key = OnScreenStick::Key::Down;
+        key = sim::OnScreenStick::Key::Down;
         break;
     default:
         return false;
@@ -105,4 +105,4 @@ void StickView::mouseReleaseEvent(QMouseEvent* event) {
     update();
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

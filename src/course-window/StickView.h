@@ -6,8 +6,10 @@
 class QKeyEvent;
 
 namespace stiromat::sim {
-
 class OnScreenStick;
+} // namespace stiromat::sim
+
+namespace stiromat::course_window {
 
 // The on-screen stick's face: a ring with the knob where the stick stands;
 // dragging the knob moves the stick and letting go returns it. The arrow
@@ -15,7 +17,7 @@ class OnScreenStick;
 // them to arrowKey.
 class StickView : public QWidget {
 public:
-    explicit StickView(OnScreenStick& stick, QWidget* parent = nullptr);
+    explicit StickView(sim::OnScreenStick& stick, QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {140, 140}; }
 
@@ -35,7 +37,7 @@ private:
     void dragTo(QPointF position);
     double travel() const;
 
-    OnScreenStick& stick_;
+    sim::OnScreenStick& stick_;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

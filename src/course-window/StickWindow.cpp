@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 StickWindow::StickWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Stiromat-Orn stick");
@@ -45,4 +45,4 @@ void StickWindow::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

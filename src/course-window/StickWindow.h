@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace stiromat::sim {
+namespace stiromat::course_window {
 
 class StickView;
 
@@ -19,7 +19,7 @@ public:
     explicit StickWindow(QWidget* parent = nullptr);
     ~StickWindow() override;
 
-    OnScreenStick& stick() { return stick_; }
+    sim::OnScreenStick& stick() { return stick_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -28,8 +28,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    OnScreenStick stick_;
+    sim::OnScreenStick stick_;
     StickView* view_ = nullptr;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::course_window

@@ -77,7 +77,7 @@ Bytes FirmataBrick::receive(std::span<const std::uint8_t> bytes, Milliseconds no
         if (!message)
             continue;
         lastHeard_ = now;
-        take(*message);
+        note(*message);
         if (const auto* version = std::get_if<ProtocolVersion>(&*message)) {
             identified_ = version->major == SupportedMajor;
             if (identified_)
@@ -87,7 +87,7 @@ Bytes FirmataBrick::receive(std::span<const std::uint8_t> bytes, Milliseconds no
     return answer;
 }
 
-void FirmataBrick::take(const Message& message) {
+void FirmataBrick::note(const Message& message) {
     std::visit(
         [this](const auto& m) {
             using Type = std::decay_t<decltype(m)>;
@@ -158,58 +158,29 @@ void FirmataBrick::selectKind(std::int16_t kind) {
 }
 
 FirmataBrick::Answer FirmataBrick::command(std::string_view text, Milliseconds now) {
+    // As the firmware has them, each with the count of numbers it takes.
+    static constexpr std::array<CommandWord, 7> CommandWords{{
+        {"out", 2, &FirmataBrick::switchOutputs},
+        {"dir", 2, &FirmataBrick::turnOutputs},
+        {"sent", 2, &FirmataBrick::setSensorType},
+        {"senm", 3, &FirmataBrick::setSensorMode},
+        {"poll", 2, &FirmataBrick::pollSensor},
+        {"setv", 3, &FirmataBrick::setVariable},
+        {"sound", 1, &FirmataBrick::playSound},
+    }};
     const CommandText command(text);
-    const std::string& word = command.word();
-    if (word == "out" || word == "dir") {
-        command.expectCount(2);
-        const int mask = command.number(1, 0, AllOutputs, "bad output mask");
-        if (word == "out")
-            return outputs(command.number(0, 0, 2, "bad output mode"), mask);
-        const int mode = command.number(0, 0, 2, "bad direction");
-        if (mode == 1)
-            throw command.refusal("bad direction");
-        return directions(mode, mask);
-    }
-    if (word == "sent") {
-        command.expectCount(2);
-        const int input = command.number(0, 0, 2, "bad sensor input");
-        const int type = command.number(1, TouchType, LightType, "bad sensor type");
-        if (type != TouchType && type != LightType)
-            throw command.refusal("bad sensor type");
-        told_.sensorTypes[input] = type;
-        return {};
-    }
-    if (word == "senm") {
-        command.expectCount(3);
-        const int input = command.number(0, 0, 2, "bad sensor input");
-        const int mode = command.number(1, BooleanMode, PercentMode, "bad sensor mode");
-        if (mode != BooleanMode && mode != PercentMode)
-            throw command.refusal("bad sensor mode");
-        command.number(2, 0, MaxSlope, "bad slope");
-        told_.sensorModes[input] = mode;
-        return {};
-    }
-    if (word == "poll") {
-        command.expectCount(2);
-        command.number(0, 9, 9, "bad source");
-        return {poll(command.number(1, 0, 2, "bad sensor input")), {}};
-    }
-    if (word == "setv") {
-        command.expectCount(3);
-        const int index = command.number(0, 0, 31, "bad variable");
-        command.number(1, 2, 2, "bad source");
-        told_.variables[index] = command.numbers()[2];
-        return {};
-    }
-    if (word == "sound") {
-        command.expectCount(1);
-        sound_.start(command.number(0, 0, MaxInt, "bad sound"), now);
-        return {0, due(now)};
+    for (const CommandWord& known : CommandWords) {
+        if (command.word() == known.word) {
+            command.expectCount(known.numbers);
+            return (this->*known.carryOut)(command, now);
+        }
     }
     throw command.refusal("unknown command");
 }
 
-FirmataBrick::Answer FirmataBrick::outputs(int mode, int mask) {
+FirmataBrick::Answer FirmataBrick::switchOutputs(const CommandText& command, Milliseconds) {
+    const int mask = command.number(1, 0, AllOutputs, "bad output mask");
+    const int mode = command.number(0, 0, 2, "bad output mode");
     constexpr std::array<Drive, 3> Drives{Drive::Float, Drive::Brake, Drive::On};
     for (int output = 0; output < 3; ++output) {
         if (mask & (1 << output))
@@ -218,12 +189,52 @@ FirmataBrick::Answer FirmataBrick::outputs(int mode, int mask) {
     return {0, drive(mask)};
 }
 
-FirmataBrick::Answer FirmataBrick::directions(int mode, int mask) {
+FirmataBrick::Answer FirmataBrick::turnOutputs(const CommandText& command, Milliseconds) {
+    const int mask = command.number(1, 0, AllOutputs, "bad output mask");
+    const int mode = command.number(0, 0, 2, "bad direction");
+    if (mode == 1)
+        throw command.refusal("bad direction");
     for (int output = 0; output < 3; ++output) {
         if (mask & (1 << output))
             told_.forward[output] = mode == 2;
     }
     return {0, drive(mask)};
+}
+
+FirmataBrick::Answer FirmataBrick::setSensorType(const CommandText& command, Milliseconds) {
+    const int input = command.number(0, 0, 2, "bad sensor input");
+    const int type = command.number(1, TouchType, LightType, "bad sensor type");
+    if (type != TouchType && type != LightType)
+        throw command.refusal("bad sensor type");
+    told_.sensorTypes[input] = type;
+    return {};
+}
+
+FirmataBrick::Answer FirmataBrick::setSensorMode(const CommandText& command, Milliseconds) {
+    const int input = command.number(0, 0, 2, "bad sensor input");
+    const int mode = command.number(1, BooleanMode, PercentMode, "bad sensor mode");
+    if (mode != BooleanMode && mode != PercentMode)
+        throw command.refusal("bad sensor mode");
+    command.number(2, 0, MaxSlope, "bad slope");
+    told_.sensorModes[input] = mode;
+    return {};
+}
+
+FirmataBrick::Answer FirmataBrick::pollSensor(const CommandText& command, Milliseconds) {
+    command.number(0, 9, 9, "bad source");
+    return {poll(command.number(1, 0, 2, "bad sensor input")), {}};
+}
+
+FirmataBrick::Answer FirmataBrick::setVariable(const CommandText& command, Milliseconds) {
+    const int index = command.number(0, 0, 31, "bad variable");
+    command.number(1, 2, 2, "bad source");
+    told_.variables[index] = command.numbers()[2];
+    return {};
+}
+
+FirmataBrick::Answer FirmataBrick::playSound(const CommandText& command, Milliseconds now) {
+    sound_.start(command.number(0, 0, MaxInt, "bad sound"), now);
+    return {0, due(now)};
 }
 
 // Restates the pins of the outputs in `mask`, with `lows` lowered too: the
@@ -276,9 +287,10 @@ Bytes FirmataBrick::due(Milliseconds now) {
 }
 
 Bytes FirmataBrick::allOff() {
-    // Nothing was driven on a board that never told its version.
-    if (!identified_)
-        return {};
+    // Whether or not the board has told its version since the brick last
+    // heard it: one found again without a reset still drives what it was
+    // told before. On a board not set up by this brick the pins it has not
+    // set up are written low, which is safe whatever their mode.
     sound_.stop();
     drives_.fill(Drive::Brake);
     drives_[LampOutput] = Drive::Float;

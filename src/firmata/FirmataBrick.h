@@ -19,6 +19,8 @@
 
 namespace stiromat::firmata {
 
+class CommandText;
+
 // The brick, carried out on an Arduino Uno that runs the stock
 // StandardFirmata sketch and is wired as the brick's pin table says. It
 // turns the library's requests into Firmata messages, answers them from
@@ -79,7 +81,9 @@ public:
     Bytes due(Milliseconds now);
     std::optional<Milliseconds> nextDue() const { return sound_.nextDue(); }
     // Every output off (motors braked, lamp and buzzer silent): before the
-    // stream closes or opens again, since the board has no watchdog.
+    // stream closes or opens again, since the board has no watchdog. Also
+    // for a board that has not told its version since open() or
+    // reconnect(): one whose line stayed up was not reset.
     Bytes allOff();
 
     std::int32_t variable(int index) const { return told_.variables.at(index); }
@@ -97,11 +101,25 @@ private:
         std::int16_t kind = 6;
     };
 
+    // A command word, the count of numbers it takes, and what carries it
+    // out once the count is right.
+    struct CommandWord {
+        std::string_view word;
+        std::size_t numbers;
+        Answer (FirmataBrick::*carryOut)(const CommandText&, Milliseconds);
+    };
+
     Bytes setUp();
-    void take(const Message& message);
+    // Keeps what a message from the board tells.
+    void note(const Message& message);
     Bytes drive(int mask, std::vector<int> lows = {});
-    Answer outputs(int mode, int mask);
-    Answer directions(int mode, int mask);
+    Answer switchOutputs(const CommandText& command, Milliseconds now);
+    Answer turnOutputs(const CommandText& command, Milliseconds now);
+    Answer setSensorType(const CommandText& command, Milliseconds now);
+    Answer setSensorMode(const CommandText& command, Milliseconds now);
+    Answer pollSensor(const CommandText& command, Milliseconds now);
+    Answer setVariable(const CommandText& command, Milliseconds now);
+    Answer playSound(const CommandText& command, Milliseconds now);
     std::int32_t poll(int input) const;
 
     MessageDecoder decoder_;

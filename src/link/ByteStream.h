@@ -29,7 +29,10 @@ public:
     // port resets the board: it then answers only after its start-up.
     virtual bool opensRestartPeer() const { return false; }
     virtual void close() = 0;
-    // Sends all bytes.
+    // Sends all bytes. What a write that timed out had not sent by its
+    // deadline is dropped and never reaches the peer; a stream that can drop
+    // it only by closing, as TCP, is then closed. A line may have been cut
+    // short: the caller does not go on with this stream as if it had not.
     virtual Status write(std::string_view bytes, Deadline deadline) = 0;
     // Gives what has arrived, waiting until something does, the stream
     // drops or the deadline passes. Closed comes only once every byte that

@@ -15,16 +15,24 @@ namespace stiromat::link {
 inline constexpr qint64 ReadChunk = 64 * 1024;
 
 // Writes all bytes through a Qt device by the deadline. stillUp tells a
-// device that went away from one that is only slow.
-template <typename StillUp>
+// device that went away from one that is only slow; drop throws away what a
+// slow one still holds, since the device would otherwise send it first at
+// the next write, long after its request was given up.
+template <typename StillUp, typename Drop>
 ByteStream::Status writeAll(QIODevice& device, std::string_view bytes,
-                            ByteStream::Deadline deadline, StillUp stillUp) {
+                            ByteStream::Deadline deadline, StillUp stillUp, Drop drop) {
+    const auto timedOut = [&] {
+        if (!stillUp())
+            return ByteStream::Status::Closed;
+        drop();
+        return ByteStream::Status::Timeout;
+    };
     if (device.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
         static_cast<qint64>(bytes.size()))
-        return stillUp() ? ByteStream::Status::Timeout : ByteStream::Status::Closed;
+        return timedOut();
     while (device.bytesToWrite() > 0) {
         if (!device.waitForBytesWritten(millisecondsUntil(deadline)))
-            return stillUp() ? ByteStream::Status::Timeout : ByteStream::Status::Closed;
+            return timedOut();
     }
     return ByteStream::Status::Done;
 }

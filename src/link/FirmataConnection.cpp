@@ -5,7 +5,6 @@
 #include "sim/Simulator.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace stiromat::link {
@@ -22,7 +21,8 @@ constexpr std::chrono::milliseconds Settle{50};
 
 FirmataConnection::FirmataConnection(std::unique_ptr<ByteStream> stream, std::string portName,
                                      LinkTimings timings)
-    : stream_(std::move(stream)), portName_(std::move(portName)), timings_(timings) {
+    : stream_(std::move(stream)), portName_(std::move(portName)), timings_(timings),
+      reopen_(timings.reopen) {
     soundTimer_.setSingleShot(true);
     QObject::connect(&soundTimer_, &QTimer::timeout, [this] {
         // A sound plays out between operations; a failure here is found by
@@ -46,62 +46,70 @@ void FirmataConnection::open() {
 }
 
 void FirmataConnection::bringUp(bool patient) {
-    lastTry_ = Clock::now();
+    const auto tried = reopen_.beginTry();
     try {
-        if (!starting_) {
-            try {
-                stream_->open(lastTry_ + timings_.open);
-            } catch (const std::runtime_error& failed) {
-                stream_->close();
-                throw cannotOpen(portName_, failed.what());
-            }
-            up_ = true;
-            starting_ = true;
-            startedAt_ = lastTry_;
-            silent_ = false;
-            // A board found again goes on with what the brick was told.
-            send(brick_.reconnect());
-        }
-        const auto deadline = patient && stream_->opensRestartPeer()
-                                  ? startedAt_ + timings_.firmataStart
-                                  : lastTry_ + timings_.open;
-        while (!brick_.identified()) {
-            if (Clock::now() >= deadline)
-                throw unanswered();
-            if (!take(deadline))
-                throw cannotOpen(portName_, "the board closed the link");
-        }
-        // The first report comes in, so that a poll right after the opening
-        // reads the board, not a reading it has not sent yet.
-        const auto settled = Clock::now() + Settle;
-        const auto reported = settled + timings_.reply;
-        while (Clock::now() < settled || (!brick_.lightReported() && Clock::now() < reported))
-            if (!take(brick_.lightReported() ? settled : reported))
-                throw cannotOpen(portName_, "the board closed the link");
+        if (!streamOpen_)
+            openAndAsk(tried);
+        awaitIdentity(patient && stream_->opensRestartPeer() ? startedAt_ + timings_.firmataStart
+                                                             : tried + timings_.open);
+        awaitFirstReports();
     } catch (const Failure& caught) {
-        // An opening fails as openings do: a stream that ended on the way
-        // could not be opened.
-        const Failure failure = caught.code() == LinkError::LinkLost
-                                    ? cannotOpen(portName_, "the board closed the link")
-                                    : caught;
-        // Kept to say why the link is down until an opening succeeds.
-        openFailure_ = failure.description();
-        // A board that opening restarted may still be starting: its stream
-        // stays open for the next try, so that opening it again does not
-        // restart it once more, until it has had all the time a start takes.
-        const bool stillStarting = failure.code() == LinkError::NotResponding && starting_ &&
-                                   !brick_.version() &&
-                                   Clock::now() - startedAt_ < timings_.firmataStart;
-        if (stillStarting) {
-            up_ = false;
-        } else {
-            goDown();
-        }
+        const Failure failure = openingFailure(caught);
+        keepOrDrop(failure);
         throw failure;
     }
     up_ = true;
-    starting_ = false;
-    openFailure_.clear();
+    reopen_.cameUp();
+}
+
+void FirmataConnection::openAndAsk(Clock::time_point at) {
+    openOrFail(*stream_, portName_, at + timings_.open);
+    streamOpen_ = true;
+    startedAt_ = at;
+    silent_ = false;
+    // A board found again goes on with what the brick was told.
+    send(brick_.reconnect());
+}
+
+void FirmataConnection::awaitIdentity(Clock::time_point deadline) {
+    while (!brick_.identified()) {
+        if (Clock::now() >= deadline)
+            throw unanswered();
+        if (!readBoard(deadline))
+            throw cannotOpen(portName_, "the board closed the link");
+    }
+}
+
+void FirmataConnection::awaitFirstReports() {
+    // The first report comes in, so that a poll right after the opening
+    // reads the board, not a reading it has not sent yet.
+    const auto settled = Clock::now() + Settle;
+    const auto reported = settled + timings_.reply;
+    while (Clock::now() < settled || (!brick_.lightReported() && Clock::now() < reported))
+        if (!readBoard(brick_.lightReported() ? settled : reported))
+            throw cannotOpen(portName_, "the board closed the link");
+}
+
+Failure FirmataConnection::openingFailure(const Failure& caught) const {
+    // An opening fails as openings do: a stream that ended on the way could
+    // not be opened.
+    if (caught.code() == LinkError::LinkLost)
+        return cannotOpen(portName_, "the board closed the link");
+    return caught;
+}
+
+void FirmataConnection::keepOrDrop(const Failure& failure) {
+    // A board that opening restarted may still be starting: its stream
+    // stays open for the next try, so that opening it again does not
+    // restart it once more, until it has had all the time a start takes.
+    const bool stillStarting = failure.code() == LinkError::NotResponding && streamOpen_ &&
+                               !brick_.version() &&
+                               Clock::now() - startedAt_ < timings_.firmataStart;
+    // Kept to say why the link is down until an opening succeeds.
+    if (stillStarting)
+        reopen_.wentDown(failure.description());
+    else
+        goDown(failure.description());
 }
 
 Failure FirmataConnection::unanswered() const {
@@ -116,34 +124,27 @@ Failure FirmataConnection::unanswered() const {
 void FirmataConnection::ensureUp() {
     if (up_)
         return;
-    if (Clock::now() - lastTry_ < timings_.reopen)
-        throw linkLost(openFailure_);
     // A board found again while a run goes on must answer at once: the tick
     // does not wait for one that is still starting.
-    try {
-        bringUp(false);
-    } catch (const Failure& failure) {
-        throw linkLost(failure.description());
-    }
+    reopen_.reopen([this] { bringUp(false); });
 }
 
-void FirmataConnection::goDown() {
+void FirmataConnection::goDown(std::string cause) {
     soundTimer_.stop();
-    starting_ = false;
-    if (!up_) {
-        // A board still starting is not driven yet: its stream just closes.
-        stream_->close();
-        return;
-    }
-    up_ = false;
-    // Nothing on the board stops a motor by itself.
-    const firmata::Bytes off = brick_.allOff();
-    if (!off.empty())
+    if (streamOpen_) {
+        // Nothing on the board stops a motor by itself, and a board whose
+        // line stayed up through a reopen was not reset: it may still drive
+        // what it was last told, whether or not it has answered since.
+        const firmata::Bytes off = brick_.allOff();
         stream_->write(std::string(off.begin(), off.end()), Clock::now() + timings_.reply);
+    }
+    streamOpen_ = false;
+    up_ = false;
     stream_->close();
+    reopen_.wentDown(std::move(cause));
 }
 
-bool FirmataConnection::take(ByteStream::Deadline deadline) {
+bool FirmataConnection::readBoard(ByteStream::Deadline deadline) {
     const ByteStream::ReadResult result = stream_->read(deadline);
     if (result.status == ByteStream::Status::Closed)
         return false;
@@ -162,15 +163,18 @@ void FirmataConnection::send(const firmata::Bytes& bytes) {
     case ByteStream::Status::Done:
         return;
     case ByteStream::Status::Timeout:
-        silent_ = true;
+        // The stream dropped what it could not send, perhaps in mid-message,
+        // so the pins may not be what the brick believes: the link goes
+        // down, and a later opening sets the board up afresh.
+        goDown("the board stopped reading");
         throw notResponding();
     case ByteStream::Status::Closed:
         lost();
     }
 }
 
-void FirmataConnection::serve() {
-    if (!take(Clock::now()))
+void FirmataConnection::awaitAnswering() {
+    if (!readBoard(Clock::now()))
         lost();
     send(brick_.due(now()));
     if (!brick_.answering(now())) {
@@ -180,7 +184,7 @@ void FirmataConnection::serve() {
                 silent_ = true;
                 throw notResponding();
             }
-            if (!take(deadline))
+            if (!readBoard(deadline))
                 lost();
         }
     }
@@ -189,10 +193,11 @@ void FirmataConnection::serve() {
 
 void FirmataConnection::lost() {
     // The stream is gone: there is no board left to switch off.
+    streamOpen_ = false;
     up_ = false;
-    starting_ = false;
     soundTimer_.stop();
     stream_->close();
+    reopen_.wentDown({});
     throw linkLost();
 }
 
@@ -207,7 +212,7 @@ std::chrono::milliseconds FirmataConnection::now() const {
 
 std::int32_t FirmataConnection::queryValue(std::int32_t item) {
     ensureUp();
-    serve();
+    awaitAnswering();
     try {
         return brick_.value(item, now());
     } catch (const firmata::RefusedRequest& refused) {
@@ -217,7 +222,7 @@ std::int32_t FirmataConnection::queryValue(std::int32_t item) {
 
 void FirmataConnection::selectBrickKind(std::int16_t kind) {
     ensureUp();
-    serve();
+    awaitAnswering();
     try {
         brick_.selectKind(kind);
     } catch (const firmata::RefusedRequest& refused) {
@@ -228,7 +233,7 @@ void FirmataConnection::selectBrickKind(std::int16_t kind) {
 std::int32_t FirmataConnection::sendCommand(std::int32_t, std::int32_t,
                                             const std::string& commandText) {
     ensureUp();
-    serve();
+    awaitAnswering();
     firmata::FirmataBrick::Answer answer;
     try {
         answer = brick_.command(commandText, now());

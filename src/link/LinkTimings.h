@@ -20,6 +20,9 @@ struct LinkTimings {
     // the stock sketch blinks its version for about two seconds after the
     // bootloader before it answers anything.
     std::chrono::milliseconds firmataStart{4000};
+    // How long closing a link waits for the brick to take the stop it is
+    // sent first: a brick that has fallen silent cannot hold the close up.
+    std::chrono::milliseconds closing{250};
 };
 
 } // namespace stiromat::link

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <tuple>
 
 namespace stiromat::link {
@@ -80,6 +81,13 @@ std::optional<PortName> PortName::parse(const std::string& text) {
         return name;
     }
     return std::nullopt;
+}
+
+std::string firmataPortName(const PortName& serial) {
+    std::string name = std::string(FirmataPrefix) + serial.device;
+    if (serial.baud != FirmataBaud)
+        name += "@" + std::to_string(serial.baud);
+    return name;
 }
 
 std::string defaultPortName() {

@@ -23,6 +23,9 @@ struct PortName {
     static std::optional<PortName> parse(const std::string& text);
 };
 
+// The "firmata:" port name of the device and baud rate of a serial port.
+std::string firmataPortName(const PortName& serial);
+
 // The port a library object opens unless told otherwise: TARN_PORT when it
 // is set and not empty, else the built-in simulator.
 std::string defaultPortName();

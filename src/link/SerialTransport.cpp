@@ -88,7 +88,10 @@ bool SerialTransport::usable() const {
 ByteStream::Status SerialTransport::write(std::string_view bytes, Deadline deadline) {
     if (!usable())
         return Status::Closed;
-    return writeAll(*port_, bytes, deadline, [this] { return usable(); });
+    // Clearing takes back what the port and the driver still hold.
+    return writeAll(
+        *port_, bytes, deadline, [this] { return usable(); },
+        [this] { port_->clear(QSerialPort::Output); });
 }
 
 ByteStream::ReadResult SerialTransport::read(Deadline deadline) {

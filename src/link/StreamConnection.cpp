@@ -2,22 +2,32 @@
 #include "link/StreamConnection.h"
 
 #include "link/LinkFailure.h"
+#include "link/PortName.h"
 #include "protocol/RequestLine.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace stiromat::link {
 
 namespace {
+
 constexpr std::int32_t ProtocolVersion = 1;
+// Every output stopped, as the game stops them at a run's finish: the
+// motors braked, the lamp off.
+constexpr const char* StopEverything = "2 0 out 1,7";
+
 } // namespace
 
 StreamConnection::StreamConnection(std::unique_ptr<ByteStream> stream, std::string portName,
                                    LinkTimings timings)
-    : stream_(std::move(stream)), portName_(std::move(portName)), timings_(timings) {}
+    : stream_(std::move(stream)), portName_(std::move(portName)), timings_(timings),
+      reopen_(timings.reopen) {
+    if (const auto name = PortName::parse(portName_); name && name->kind == PortName::Kind::Serial)
+        firmataPort_ = firmataPortName(*name);
+}
 
 StreamConnection::~StreamConnection() {
+    stopOutputs();
     stream_->close();
 }
 
@@ -26,45 +36,41 @@ void StreamConnection::open() {
 }
 
 void StreamConnection::bringUp(bool patient) {
-    lastTry_ = Clock::now();
+    const auto started = reopen_.beginTry();
     try {
         openStream();
-        greet(patient ? lastTry_ + timings_.peerStart : lastTry_);
+        greet(patient ? started + timings_.peerStart : started);
     } catch (const Failure& failure) {
-        // Kept to say why the link is down until an opening succeeds.
-        openFailure_ = failure.description();
-        goDown();
+        goDown(failure.description());
         throw;
     }
-    openFailure_.clear();
+    reopen_.cameUp();
 }
 
 void StreamConnection::openStream() {
     parser_.reset();
+    firmata_.newStream();
     seq_ = 0;
     silent_ = false;
-    try {
-        stream_->open(Clock::now() + timings_.open);
-    } catch (const std::runtime_error& failed) {
-        stream_->close();
-        throw cannotOpen(portName_, failed.what());
-    }
+    openOrFail(*stream_, portName_, Clock::now() + timings_.open);
     up_ = true;
 }
 
 void StreamConnection::greet(Clock::time_point patientUntil) {
     std::int32_t version = 0;
+    greeting_ = true;
     try {
         while (true) {
             try {
-                version = exchange("hello", std::to_string(ProtocolVersion));
+                version = exchange("hello", std::to_string(ProtocolVersion), replyWait());
                 break;
             } catch (const Failure& failure) {
                 // A board starting behind its bootloader is silent, or
-                // answers what the bootloader makes of the greeting.
+                // answers what the bootloader makes of the greeting. One
+                // that said it speaks Firmata will not answer at all.
                 const bool starting = failure.code() == LinkError::NotResponding ||
                                       failure.code() == LinkError::BadReply;
-                if (!starting || Clock::now() >= patientUntil)
+                if (!starting || !up_ || firmata_.heard() || Clock::now() >= patientUntil)
                     throw;
                 // Greeted anew, as the first request of this opening.
                 seq_ = 0;
@@ -72,58 +78,82 @@ void StreamConnection::greet(Clock::time_point patientUntil) {
             }
         }
     } catch (const Failure& failure) {
-        // Whatever keeps the greeting from succeeding, short of silence,
-        // means this peer cannot be talked to.
-        if (failure.code() == LinkError::NotResponding)
-            throw;
-        if (failure.code() == LinkError::LinkLost)
-            throw cannotOpen(portName_, "the peer closed the link");
-        if (failure.code() == LinkError::BadReply)
-            throw linkFailure(LinkError::BadVersion,
-                              "Unsupported protocol version: bad reply to hello");
-        throw linkFailure(LinkError::BadVersion,
-                          "Unsupported protocol version: " + failure.description());
+        greeting_ = false;
+        throw greetingFailure(failure);
     }
+    greeting_ = false;
+    firmata_.forget();
     if (version != ProtocolVersion)
         throw linkFailure(LinkError::BadVersion,
                           "Unsupported protocol version " + std::to_string(version));
 }
 
+Failure StreamConnection::greetingFailure(const Failure& failure) const {
+    if (failure.code() == LinkError::LinkLost)
+        return cannotOpen(portName_, "the peer closed the link");
+    // Whatever keeps the greeting from succeeding, short of silence, means
+    // this peer cannot be talked to.
+    const bool silent = failure.code() == LinkError::NotResponding;
+    if (firmata_.heard() && !firmataPort_.empty())
+        return linkFailure(
+            silent ? LinkError::NotResponding : LinkError::BadVersion,
+            std::string(silent ? "Brick not responding" : "Unsupported protocol version") +
+                ": the board speaks Firmata; use " + firmataPort_);
+    if (silent)
+        return failure;
+    if (failure.code() == LinkError::BadReply)
+        return linkFailure(LinkError::BadVersion,
+                           "Unsupported protocol version: bad reply to hello");
+    return linkFailure(LinkError::BadVersion,
+                       "Unsupported protocol version: " + failure.description());
+}
+
 void StreamConnection::ensureUp() {
     if (up_)
         return;
-    if (Clock::now() - lastTry_ < timings_.reopen)
-        throw linkLost(openFailure_);
     // A reopen while a run goes on must not hold the tick for a starting
     // peer's sake: it greets once, and the next try comes a second later.
-    try {
-        bringUp(false);
-    } catch (const Failure& failure) {
-        throw linkLost(failure.description());
-    }
+    reopen_.reopen([this] { bringUp(false); });
 }
 
-void StreamConnection::goDown() {
+void StreamConnection::goDown(std::string cause) {
     stream_->close();
     up_ = false;
     parser_.reset();
+    reopen_.wentDown(std::move(cause));
+}
+
+void StreamConnection::stopOutputs() {
+    if (!up_)
+        return;
+    try {
+        exchange("cmd", StopEverything, silent_ ? timings_.fastFail : timings_.closing);
+    } catch (const Failure&) {
+        // The link closes all the same, and a brick with a watchdog stops
+        // by itself once its stream has ended.
+    }
 }
 
 std::int32_t StreamConnection::queryValue(std::int32_t item) {
-    return exchange("value", std::to_string(item));
+    return exchange("value", std::to_string(item), replyWait());
 }
 
 void StreamConnection::selectBrickKind(std::int16_t kind) {
-    exchange("kind", std::to_string(kind));
+    exchange("kind", std::to_string(kind), replyWait());
 }
 
 std::int32_t StreamConnection::sendCommand(std::int32_t first, std::int32_t second,
                                            const std::string& commandText) {
-    return exchange("cmd",
-                    std::to_string(first) + " " + std::to_string(second) + " " + commandText);
+    return exchange("cmd", std::to_string(first) + " " + std::to_string(second) + " " + commandText,
+                    replyWait());
 }
 
-std::int32_t StreamConnection::exchange(std::string_view verb, const std::string& arguments) {
+std::chrono::milliseconds StreamConnection::replyWait() const {
+    return silent_ ? timings_.fastFail : timings_.reply;
+}
+
+std::int32_t StreamConnection::exchange(std::string_view verb, const std::string& arguments,
+                                        std::chrono::milliseconds wait) {
     ensureUp();
     const std::uint16_t seq = protocol::nextSeq(seq_);
     const std::string line = protocol::requestLine(seq, verb, arguments);
@@ -134,12 +164,14 @@ std::int32_t StreamConnection::exchange(std::string_view verb, const std::string
     seq_ = seq;
     dropEarlierLines();
 
-    const auto deadline = Clock::now() + (silent_ ? timings_.fastFail : timings_.reply);
+    const auto deadline = Clock::now() + wait;
     switch (stream_->write(line, deadline)) {
     case ByteStream::Status::Done:
         break;
     case ByteStream::Status::Timeout:
-        silent_ = true;
+        // The stream dropped what it could not send, perhaps in mid-line:
+        // nothing more goes on it, and a later operation opens it afresh.
+        goDown("the brick stopped reading");
         throw notResponding();
     case ByteStream::Status::Closed:
         goDown();
@@ -158,7 +190,7 @@ void StreamConnection::dropEarlierLines() {
         throw linkLost();
     }
     if (early.status == ByteStream::Status::Done)
-        parser_.feed(early.bytes);
+        received(early.bytes);
     parser_.dropReplies();
 }
 
@@ -184,7 +216,7 @@ std::int32_t StreamConnection::awaitReply(std::uint16_t seq, Clock::time_point d
         ByteStream::ReadResult result = stream_->read(deadline);
         switch (result.status) {
         case ByteStream::Status::Done:
-            parser_.feed(result.bytes);
+            received(result.bytes);
             break;
         case ByteStream::Status::Timeout:
             break;
@@ -193,6 +225,12 @@ std::int32_t StreamConnection::awaitReply(std::uint16_t seq, Clock::time_point d
             throw linkLost();
         }
     }
+}
+
+void StreamConnection::received(std::string_view bytes) {
+    parser_.feed(bytes);
+    if (greeting_)
+        firmata_.listen(bytes);
 }
 
 } // namespace stiromat::link

@@ -9,6 +9,12 @@
 
 #include <QTcpSocket>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 #include <stdexcept>
 
 namespace stiromat::link {
@@ -47,6 +53,20 @@ void TcpTransport::close() {
     socket_.reset();
 }
 
+void TcpTransport::dropUnsent() {
+    // Bytes that the system holds for the peer are sent even after the
+    // socket closes, unless it closes with a reset: no lingering.
+#ifdef _WIN32
+    using Descriptor = SOCKET;
+#else
+    using Descriptor = int;
+#endif
+    const linger reset{1, 0};
+    ::setsockopt(static_cast<Descriptor>(socket_->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                 reinterpret_cast<const char*>(&reset), sizeof reset);
+    close();
+}
+
 bool TcpTransport::connected() const {
     return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
@@ -77,7 +97,8 @@ const QList<QHostAddress>& TcpTransport::addresses() {
 ByteStream::Status TcpTransport::write(std::string_view bytes, Deadline deadline) {
     if (!connected())
         return Status::Closed;
-    return writeAll(*socket_, bytes, deadline, [this] { return connected(); });
+    return writeAll(
+        *socket_, bytes, deadline, [this] { return connected(); }, [this] { dropUnsent(); });
 }
 
 ByteStream::ReadResult TcpTransport::read(Deadline deadline) {

@@ -29,6 +29,8 @@ public:
 
 private:
     bool connected() const;
+    // Closes the connection, throwing away what it has not sent yet.
+    void dropUnsent();
     const QList<QHostAddress>& addresses();
 
     std::string host_;

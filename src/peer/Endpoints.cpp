@@ -14,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 namespace {
 
@@ -137,4 +137,4 @@ PseudoTerminal openPseudoTerminal() {
     return {master, name};
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // A listening TCP socket with the address it took (the port filled in when
 // 0 was asked for), and whether only this machine can reach it.
@@ -36,4 +36,4 @@ struct PseudoTerminal {
 };
 PseudoTerminal openPseudoTerminal();
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

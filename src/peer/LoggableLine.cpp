@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "peer/LoggableLine.h"
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 std::string loggable(const protocol::LineReader::Line& line) {
     if (line.overlong)
@@ -13,4 +13,4 @@ std::string loggable(const protocol::LineReader::Line& line) {
     return text;
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // A line as brick-sim's log shows it: bytes that could steer a terminal
 // are masked, since the peer is whoever connected.
 std::string loggable(const protocol::LineReader::Line& line);
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

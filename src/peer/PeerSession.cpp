@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 namespace {
 
@@ -21,14 +21,18 @@ template <typename Number> Number argument(std::string_view text) {
 
 } // namespace
 
-PeerSession::PeerSession(Simulator& simulator) : simulator_(simulator) {}
+PeerSession::PeerSession(sim::Simulator& simulator) : simulator_(simulator) {}
 
 std::string PeerSession::answer(std::string_view line, std::chrono::milliseconds now) {
+    if (!line.empty() && line.front() == '#')
+        return {};
     const auto seqEnd = line.find(' ');
     const auto seq = decimalField<std::uint16_t>(line.substr(0, seqEnd));
-    if (seqEnd == std::string_view::npos || !seq || *seq == 0)
+    if (!seq || *seq == 0)
         return "# bad request line dropped\n";
-    const std::string_view rest = line.substr(seqEnd + 1);
+    // A bare sequence number is a request still, one without a verb.
+    const std::string_view rest =
+        seqEnd == std::string_view::npos ? std::string_view() : line.substr(seqEnd + 1);
     const auto verbEnd = rest.find(' ');
     const std::string_view verb = rest.substr(0, verbEnd);
     const std::string_view arguments =
@@ -39,8 +43,8 @@ std::string PeerSession::answer(std::string_view line, std::chrono::milliseconds
         const std::int32_t value = perform(verb, arguments, now);
         return prefix + "ok " + std::to_string(value) + "\n";
     } catch (const std::invalid_argument& rejected) {
-        return prefix + "err " + std::to_string(Simulator::RejectCode) + " " + rejected.what() +
-               "\n";
+        return prefix + "err " + std::to_string(sim::Simulator::RejectCode) + " " +
+               rejected.what() + "\n";
     }
 }
 
@@ -74,4 +78,4 @@ std::int32_t PeerSession::perform(std::string_view verb, std::string_view argume
     throw std::invalid_argument("unknown request");
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "peer/PtyService.h"
 
+#include "peer/StreamIo.h"
+
 #include <fcntl.h>
-#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 PtyService::PtyService(PseudoTerminal terminal, StreamPeer& peer)
     : terminal_(std::move(terminal)), peer_(peer) {
@@ -34,14 +36,19 @@ void PtyService::readable(int fd) {
 }
 
 void PtyService::idle() {
-    if (!clientThere_) {
-        pollfd master{terminal_.master, POLLIN, 0};
-        if (::poll(&master, 1, 0) >= 0 && (master.revents & POLLHUP) == 0) {
-            clientThere_ = true;
-            peer_.begin(terminal_.master);
-        }
+    // While the peer holds the stream back the device is not watched, and
+    // only this look finds that the client has left.
+    if (clientThere_ && !peer_.wantsBytes() && hungUp(terminal_.master)) {
+        clientThere_ = false;
+        // What it sent and nobody read is not the next client's.
+        ::tcflush(terminal_.master, TCIFLUSH);
+        peer_.end();
+    }
+    if (!clientThere_ && !hungUp(terminal_.master)) {
+        clientThere_ = true;
+        peer_.begin(terminal_.master);
     }
     peer_.idle();
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -5,12 +5,13 @@
 #include "peer/Service.h"
 #include "peer/StreamPeer.h"
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // brick-sim on a pseudo-terminal. While no client has the device open the
 // master side reads as hung up, and waiting on it would wake the loop
-// without end; so it is only watched while a client is there, and each idle
-// step looks whether one has come.
+// without end; so it is only watched while a client is there and the peer
+// wants its bytes, and each idle step looks whether one has come, or, while
+// the peer holds the stream back, whether it has gone.
 class PtyService : public Service {
 public:
     PtyService(PseudoTerminal terminal, StreamPeer& peer);
@@ -29,4 +30,4 @@ private:
     bool clientThere_ = false;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

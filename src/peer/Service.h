@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // One way of reaching brick-sim, a TCP port or a pseudo-terminal, as an
 // event loop sees it: the descriptors to wait on, what to do when one is
@@ -27,4 +27,4 @@ public:
     virtual std::chrono::milliseconds idleInterval() const { return StreamPeer::IdleStep; }
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

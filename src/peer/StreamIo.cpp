@@ -5,7 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 ReadStatus readAvailable(int fd, std::string& bytes, std::size_t most) {
     const std::size_t had = bytes.size();
@@ -39,6 +39,15 @@ std::optional<std::size_t> writeAvailable(int fd, std::string_view bytes) {
     return done;
 }
 
+bool hungUp(int fd) {
+    pollfd watched{fd, POLLRDHUP, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&watched, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!bytes.empty()) {
@@ -60,4 +69,4 @@ bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit) {
     return true;
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

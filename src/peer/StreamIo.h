@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // Reading and writing brick-sim's non-blocking streams. A peer may be slow,
 // gone or hostile: no call waits without bound, and none reads more than
@@ -24,8 +24,13 @@ ReadStatus readAvailable(int fd, std::string& bytes, std::size_t most = 4096);
 // nothing when the stream has gone or failed.
 std::optional<std::size_t> writeAvailable(int fd, std::string_view bytes);
 
+// Whether the other side has closed the stream or it failed, whether or
+// not bytes still wait to be read; a pseudo-terminal's master side reads as
+// hung up while no client has the device open.
+bool hungUp(int fd);
+
 // Writes everything unless the stream has gone or its peer has not read
 // within the limit.
 bool writeAll(int fd, std::string_view bytes, std::chrono::milliseconds limit);
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

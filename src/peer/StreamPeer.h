@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // What brick-sim serves on a stream, one stream at a time. The services
 // find the streams and decide whose turn it is; reading, answering and
@@ -24,7 +24,7 @@ public:
     virtual void begin(int fd) = 0;
     // Bytes that came on the stream while it waited for its turn. False
     // when the stream failed; the outputs are then stopped.
-    virtual bool take(std::string_view bytes) = 0;
+    virtual bool receiveQueued(std::string_view bytes) = 0;
     // The stream is readable or hung up: reads and answers what is there.
     // False when it has ended or failed; the outputs are then stopped and
     // the caller closes it.
@@ -48,4 +48,4 @@ public:
     virtual bool wantsBytes() const { return true; }
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

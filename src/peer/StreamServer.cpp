@@ -3,24 +3,23 @@
 
 #include "peer/LoggableLine.h"
 #include "peer/StreamIo.h"
-#include "sim/SteadyClock.h"
 
 #include <iostream>
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
-StreamServer::StreamServer(Simulator& simulator, bool verbose)
-    : simulator_(simulator), session_(simulator), verbose_(verbose) {}
+StreamServer::StreamServer(sim::Simulator& simulator, bool verbose, Clock clock)
+    : simulator_(simulator), session_(simulator), verbose_(verbose), clock_(std::move(clock)) {}
 
 void StreamServer::begin(int fd) {
     fd_ = fd;
     reader_.reset();
-    lastRequest_ = steadyMilliseconds();
+    lastRequest_.began(clock_());
 }
 
-bool StreamServer::take(std::string_view bytes) {
+bool StreamServer::receiveQueued(std::string_view bytes) {
     if (answerLines(bytes))
         return true;
     end();
@@ -38,7 +37,7 @@ bool StreamServer::readable() {
     case ReadStatus::Data:
         break;
     }
-    return take(bytes);
+    return receiveQueued(bytes);
 }
 
 bool StreamServer::answerLines(std::string_view bytes) {
@@ -47,12 +46,10 @@ bool StreamServer::answerLines(std::string_view bytes) {
     for (const auto& line : lines) {
         if (verbose_)
             std::cerr << "brick-sim: " << loggable(line) << std::endl;
-        // Only a whole request keeps a session's turn: bytes that never
-        // make a line do not.
-        if (!line.overlong)
-            lastRequest_ = steadyMilliseconds();
-        const std::string reply = line.overlong ? PeerSession::overlongNotice()
-                                                : session_.answer(line.text, steadyMilliseconds());
+        const auto now = clock_();
+        lastRequest_.heard(line, now);
+        const std::string reply =
+            line.overlong ? PeerSession::overlongNotice() : session_.answer(line.text, now);
         if (!writeAll(fd_, reply, WriteLimit))
             return false;
     }
@@ -66,7 +63,7 @@ void StreamServer::end() {
 }
 
 void StreamServer::idle() {
-    simulator_.advanceTo(steadyMilliseconds());
+    simulator_.advanceTo(clock_());
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

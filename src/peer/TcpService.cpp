@@ -12,10 +12,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 namespace {
-// Connections taken at one wake-up, so that a flood of them cannot starve
+// Connections accepted at one wake-up, so that a flood of them cannot starve
 // the session being served.
 constexpr int AcceptBurst = 32;
 } // namespace
@@ -77,11 +77,11 @@ void TcpService::accept() {
                 acceptPaused_ = true;
             return;
         }
-        take(client);
+        admit(client);
     }
 }
 
-void TcpService::take(int client) {
+void TcpService::admit(int client) {
     // Replies are single short lines; waiting to fill a packet only adds
     // to every round trip.
     const int yes = 1;
@@ -102,7 +102,7 @@ void TcpService::take(int client) {
         }
         dropWaiting(static_cast<std::size_t>(silent - waiting_.begin()));
     }
-    waiting_.push_back({client, steadyMilliseconds(), std::chrono::milliseconds(-1), {}});
+    waiting_.push_back({client, sim::steadyMilliseconds(), std::chrono::milliseconds(-1), {}});
 }
 
 bool TcpService::readWaiting(Waiting& waiting) {
@@ -116,7 +116,7 @@ bool TcpService::readWaiting(Waiting& waiting) {
     if (status == ReadStatus::Ended)
         return false;
     if (waiting.bytes.find('\n', had) != std::string::npos) {
-        waiting.since = steadyMilliseconds();
+        waiting.since = sim::steadyMilliseconds();
         if (waiting.queuedAt.count() < 0)
             waiting.queuedAt = waiting.since;
         // Of the lines that came while it waited, the last is kept with
@@ -151,21 +151,24 @@ bool TcpService::promote() {
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(first));
     active_ = next.fd;
     peer_.begin(active_);
-    if (!peer_.take(next.bytes))
+    if (!peer_.receiveQueued(next.bytes))
         closeActive();
     return true;
 }
 
 void TcpService::idle() {
     acceptPaused_ = false;
-    const auto now = steadyMilliseconds();
+    const auto now = sim::steadyMilliseconds();
     // A session that completes no request gives way: a client gone silent
     // without closing, its host gone or its cable pulled, or one that
     // trickles bytes without ending a line, would otherwise hold the brick.
     const bool quiet = active_ >= 0 && now - peer_.lastRequest() > GiveWayAfter;
     const bool someoneQueued = std::any_of(
         waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.queuedAt.count() >= 0; });
-    if (quiet && someoneQueued) {
+    // While the peer holds the stream back it is not watched, and only this
+    // look finds that its client has gone.
+    const bool gone = active_ >= 0 && !peer_.wantsBytes() && hungUp(active_);
+    if ((quiet && someoneQueued) || gone) {
         peer_.end();
         closeActive();
     }
@@ -179,4 +182,4 @@ void TcpService::idle() {
     peer_.idle();
 }
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 
 // brick-sim on a TCP port. One client at a time drives the brick; every
-// other connection is taken at once and waits with what it sent. A session
+// other connection is accepted at once and waits with what it sent. A session
 // that completes no request line for a while gives way to a waiting client
 // that has sent one, and a waiting connection that sends no request line
 // is dropped, so that neither a slow sender nor a crowd of silent
@@ -54,7 +54,8 @@ private:
     };
 
     void accept();
-    void take(int client);
+    // A new connection gets the brick when nobody has it, else it waits.
+    void admit(int client);
     // False when the connection has ended or misbehaved.
     bool readWaiting(Waiting& waiting);
     void dropWaiting(std::size_t index);
@@ -70,4 +71,4 @@ private:
     bool acceptPaused_ = false;
 };
 
-} // namespace stiromat::sim
+} // namespace stiromat::peer

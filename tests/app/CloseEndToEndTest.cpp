@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game on a virtual X screen, closed the way a person closes it: during
-// a run on the built-in simulator and on a TCP peer, closing the game
-// window ends the program within a second and closes the link, and so does
-// asking it to end with SIGTERM; closing the course window alone leaves the
-// game running.
+// a run on the built-in simulator, and on a peer over TCP and over a serial
+// line, closing the game window ends the program, and so does asking it to
+// end with SIGTERM, SIGINT or SIGHUP; on a peer the brick is told to stop
+// before the link closes. Closing the course window alone leaves the game
+// running.
 
 #include "support/ChildProcess.h"
 #include "support/ScriptedPeer.h"
@@ -16,7 +17,11 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 namespace stiromat::test {
 namespace {
@@ -28,6 +33,9 @@ constexpr const char* GameTitle = "Stiromat-Orn";
 constexpr const char* CourseTitle = "Stiromat-Orn course";
 // Twips to a pixel at the 96 dots per inch of the virtual screen.
 constexpr int TwipsPerPixel = 15;
+// Waits for what must come, generous for a loaded machine: the time a
+// close takes is the library's to bound, and its own tests hold it to that.
+constexpr auto Patience = 20s;
 
 class CloseTest : public ::testing::Test {
 protected:
@@ -68,7 +76,7 @@ protected:
         clickControl(5280, 4800, 2415, 375);
         display->type("1234 AB Ergens");
         clickControl(600, 3720, 2655, 855);
-        for (const auto deadline = Clock::now() + 3s; Clock::now() < deadline;) {
+        for (const auto deadline = Clock::now() + Patience; Clock::now() < deadline;) {
             if (display->pixels(start) != before)
                 return true;
             std::this_thread::sleep_for(50ms);
@@ -76,15 +84,27 @@ protected:
         return false;
     }
 
-    // Closes the game window and waits at most a second for the program to end.
+    // Closes the game window and expects the program to end well.
     void closeGameAndExpectTheEnd(XDisplay::Window window) {
         display->askToClose(window);
-        const std::optional<int> status = game->waitForEnd(1s);
-        ASSERT_TRUE(status) << "the program still runs a second after its window closed";
+        expectTheEnd("its window closed");
+    }
+
+    void expectTheEnd(const std::string& after) {
+        const std::optional<int> status = game->waitForEnd(Patience);
+        ASSERT_TRUE(status) << "the program still runs after " << after;
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     }
 
-    void endARunOnATcpPeer(const std::function<void(XDisplay::Window)>& end);
+    // Whether a window of this title is gone within the patience.
+    bool gone(const char* title) {
+        for (const auto deadline = Clock::now() + Patience; Clock::now() < deadline;) {
+            if (!display->findWindow(title, 0ms))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
 
     VirtualDisplay screen{1280, 1024};
     std::unique_ptr<ChildProcess> game;
@@ -105,24 +125,46 @@ TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnTheSimulatorEndsTheProgram) {
     display->click(at->x + at->width / 2, at->y + at->height / 2);
     const auto standing = display->pixels(*at);
     display->key("Up", true);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_NE(display->pixels(*at), standing) << "the model did not move";
+    bool moved = false;
+    for (const auto deadline = Clock::now() + Patience; !moved && Clock::now() < deadline;) {
+        std::this_thread::sleep_for(50ms);
+        moved = display->pixels(*at) != standing;
+    }
+    EXPECT_TRUE(moved) << "the model did not move";
 
     closeGameAndExpectTheEnd(window);
-    EXPECT_FALSE(display->findWindow(CourseTitle, 0ms)) << "the course window outlived the game";
+    EXPECT_TRUE(gone(CourseTitle)) << "the course window outlived the game";
 }
 
-// A run on a TCP peer ended by `end`, which gets the game window; the
-// program must end within a second and the peer see its stream end.
-void CloseTest::endARunOnATcpPeer(const std::function<void(XDisplay::Window)>& end) {
-    ScriptedPeer peer(ScriptedPeer::Medium::Tcp);
-    std::atomic<bool> streamEnded = false;
+// How a run on a peer is ended: the window closed, or a signal sent.
+struct Ending {
+    const char* name;
+    int signal; // 0: the game window is closed
+};
+
+class CloseOnAPeer
+    : public CloseTest,
+      public ::testing::WithParamInterface<std::tuple<ScriptedPeer::Medium, Ending>> {};
+
+// A run on a peer, ended as the parameter says: the program ends well, and
+// the last the peer hears before the link closes is the stop of every output.
+TEST_P(CloseOnAPeer, StopsTheBrickAndEndsTheProgram) {
+    const auto& [medium, ending] = GetParam();
+    ScriptedPeer peer(medium);
+    std::atomic<bool> gameGone = false;
     std::atomic<int> ticks = 0;
     peer.start([&](ScriptedPeer& p) {
-        if (!p.accept(20s))
+        if (!p.accept(Patience))
             return;
         // A ready brick of kind 6 whose sensors read 0: no finish, ever.
-        while (const auto line = p.readLine(20s)) {
+        for (const auto giveUp = Clock::now() + 3 * Patience; Clock::now() < giveUp;) {
+            const auto line = p.readLine(200ms);
+            if (!line) {
+                if (gameGone)
+                    return;
+                std::this_thread::sleep_for(20ms);
+                continue;
+            }
             const std::string sequence = line->substr(0, line->find(' '));
             std::string value = "0";
             if (line->ends_with(" hello 1") || line->ends_with(" value 3"))
@@ -133,37 +175,38 @@ void CloseTest::endARunOnATcpPeer(const std::function<void(XDisplay::Window)>& e
                 ++ticks;
             p.send(sequence + " ok " + value + "\n");
         }
-        streamEnded = true;
     });
     startGame({"TARN_PORT=" + peer.portName()});
     const XDisplay::Window window = gameWindow();
     ASSERT_TRUE(startRun()) << "the run did not start";
-    for (const auto deadline = Clock::now() + 3s; ticks < 2 && Clock::now() < deadline;)
+    for (const auto deadline = Clock::now() + Patience; ticks < 2 && Clock::now() < deadline;)
         std::this_thread::sleep_for(20ms);
     ASSERT_GE(ticks, 2) << "no drive ticks reached the peer";
 
-    const auto closed = Clock::now();
-    end(window);
+    if (ending.signal == 0) {
+        closeGameAndExpectTheEnd(window);
+    } else {
+        ::kill(game->pid(), ending.signal);
+        expectTheEnd(std::string("signal ") + ending.name);
+    }
+    gameGone = true;
     peer.waitDone();
-    EXPECT_TRUE(streamEnded) << "the peer never saw the stream end";
-    EXPECT_LT(Clock::now() - closed, 2s);
+    const std::vector<std::string> heard = peer.received();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(heard.back().ends_with(" cmd 2 0 out 1,7")) << "last heard: " << heard.back();
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }
 
-TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnATcpPeerEndsTheProgramAndTheStream) {
-    endARunOnATcpPeer([this](XDisplay::Window window) { closeGameAndExpectTheEnd(window); });
-}
-
-// Asked to end as a session's logout asks, the game ends as when closed:
-// the link closes, so that a brick without a watchdog stops too.
-TEST_F(CloseTest, TerminatingTheProgramDuringARunOnATcpPeerClosesTheLinkToo) {
-    endARunOnATcpPeer([this](XDisplay::Window) {
-        ::kill(game->pid(), SIGTERM);
-        const std::optional<int> status = game->waitForEnd(1s);
-        ASSERT_TRUE(status) << "the program still runs a second after SIGTERM";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+INSTANTIATE_TEST_SUITE_P(
+    Peers, CloseOnAPeer,
+    ::testing::Combine(::testing::Values(ScriptedPeer::Medium::Tcp, ScriptedPeer::Medium::Pty),
+                       ::testing::Values(Ending{"window", 0}, Ending{"SIGTERM", SIGTERM},
+                                         Ending{"SIGINT", SIGINT}, Ending{"SIGHUP", SIGHUP})),
+    [](const auto& instance) {
+        return std::string(std::get<0>(instance.param) == ScriptedPeer::Medium::Tcp ? "Tcp"
+                                                                                    : "Serial") +
+               "_" + std::get<1>(instance.param).name;
     });
-}
 
 TEST_F(CloseTest, ClosingTheCourseWindowAloneKeepsTheGameRunning) {
     startGame({"TARN_PORT=sim"});
@@ -171,10 +214,10 @@ TEST_F(CloseTest, ClosingTheCourseWindowAloneKeepsTheGameRunning) {
     ASSERT_TRUE(course) << "no course window";
     const XDisplay::Window window = gameWindow();
     display->askToClose(*course);
-    std::this_thread::sleep_for(1s);
-    EXPECT_FALSE(display->findWindow(CourseTitle, 0ms));
+    EXPECT_TRUE(gone(CourseTitle));
     EXPECT_TRUE(game->running());
     EXPECT_TRUE(display->findWindow(GameTitle, 0ms));
+    // Still the game it was: it ends well when its own window closes.
     closeGameAndExpectTheEnd(window);
 }
 

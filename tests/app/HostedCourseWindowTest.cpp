@@ -30,7 +30,7 @@ protected:
         host.setNeighbour(&game);
         world = std::dynamic_pointer_cast<sim::World>(host.model());
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = dynamic_cast<sim::CourseWindow*>(widget))
+            if (auto* found = dynamic_cast<course_window::CourseWindow*>(widget))
                 window = found;
     }
 
@@ -54,11 +54,11 @@ protected:
 
     QWidget game;
     CourseWindowHost host{[] {
-                              return sim::CourseChoice{sim::Course::makeDefault(), {}};
+                              return course_window::CourseChoice{sim::Course::makeDefault(), {}};
                           },
                           [](int) {}};
     std::shared_ptr<sim::World> world;
-    sim::CourseWindow* window = nullptr;
+    course_window::CourseWindow* window = nullptr;
     std::unique_ptr<sim::Simulator> simulator;
 };
 
@@ -75,7 +75,7 @@ TEST(CourseWindowHostChoice, ChoosesTheCourseAtTheFirstLinkOnly) {
     int chosen = 0;
     CourseWindowHost host{[&chosen] {
                               ++chosen;
-                              return sim::CourseChoice{sim::Course::makeDefault(), {}};
+                              return course_window::CourseChoice{sim::Course::makeDefault(), {}};
                           },
                           [](int) {}};
     EXPECT_EQ(chosen, 0) << "a program on another port never pays for the course";

@@ -24,9 +24,9 @@ protected:
         host.setNeighbour(&game);
     }
 
-    static sim::StickWindow* window() {
+    static course_window::StickWindow* window() {
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* found = dynamic_cast<sim::StickWindow*>(widget))
+            if (auto* found = dynamic_cast<course_window::StickWindow*>(widget))
                 return found;
         return nullptr;
     }

@@ -29,6 +29,18 @@ TEST_F(BoardTest, RunsExactlyToTheTimeAskedAndTheFirmwareComesUp) {
     EXPECT_EQ(board_->firmwareState(), FirmwareState::Running);
 }
 
+TEST_F(BoardTest, ReachesEveryTimeItIsRunTo) {
+    // Times that fall between two clock cycles: the board runs on to the
+    // end of the instruction at or after them, so that a caller waiting for
+    // the time is not left short of it for good.
+    for (int step = 0; step < 100; ++step) {
+        const auto until = board_->time() + 1031ns;
+        board_->runUntil(until);
+        ASSERT_GE(board_->time(), until);
+        ASSERT_LT(board_->time(), until + 1us);
+    }
+}
+
 struct Failing {
     const char* name;
     char command;

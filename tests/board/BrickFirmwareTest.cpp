@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -96,14 +97,41 @@ std::string outputPins(const Board& board) {
     return text;
 }
 
-TEST_F(BrickFirmwareTest, ASilentHostBrakesEveryOutputAfterASecondAndNotBefore) {
+// What a host sends after its last request: nothing, or bytes that make no
+// request, as fast as the line carries them.
+struct AfterLastRequest {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const AfterLastRequest& after, std::ostream* out) {
+    *out << after.name;
+}
+
+class WatchdogTest : public BrickFirmwareTest,
+                     public ::testing::WithParamInterface<AfterLastRequest> {
+protected:
+    // Runs the board to `until`, keeping the parameter's bytes on the line
+    // every frame and taking what comes back.
+    void runSending(std::chrono::nanoseconds until) {
+        const std::string& bytes = GetParam().bytes;
+        while (board_->time() < until) {
+            if (!bytes.empty() && board_->serialBacklog() < bytes.size())
+                board_->writeSerial(bytes);
+            board_->runUntil(std::min(until, board_->time() + 1ms));
+            board_->readSerial();
+        }
+    }
+};
+
+TEST_P(WatchdogTest, BrakesEveryOutputASecondAfterTheLastRequestAndNotBefore) {
     ASSERT_EQ(ask("1 cmd 2 0 out 2,7"), 0);
     // The request's line end came just before its reply was complete.
     const auto lastRequest = board_->time();
     board_->takeChanges();
-    board_->runUntil(lastRequest + 990ms);
+    runSending(lastRequest + 990ms);
     EXPECT_EQ(outputPins(*board_), "HHL HHL H");
-    board_->runUntil(lastRequest + 1100ms);
+    runSending(lastRequest + 1100ms);
     EXPECT_EQ(outputPins(*board_), "HLL HLL L");
     const std::vector<BoardChange> changes = board_->takeChanges();
     ASSERT_EQ(changes.size(), 3u);
@@ -113,6 +141,19 @@ TEST_F(BrickFirmwareTest, ASilentHostBrakesEveryOutputAfterASecondAndNotBefore) 
         EXPECT_LE(change.at, lastRequest + 1005ms);
     }
 }
+
+// A bare line end gets a comment many times its length back, so a host
+// that sends them without pause keeps the firmware writing and its
+// receiver never empty; bytes are lost then, and the junk holds no digit
+// so that what is left of it never makes a sequence number.
+INSTANTIATE_TEST_SUITE_P(
+    Host, WatchdogTest,
+    ::testing::Values(AfterLastRequest{"FallsSilent", ""},
+                      AfterLastRequest{"SendsBareLineEnds", std::string(64, '\n')},
+                      AfterLastRequest{"SendsLinesWithoutSequence", "hello one\n"},
+                      AfterLastRequest{"SendsComments", "# still here\n"},
+                      AfterLastRequest{"SendsOverlongLines", std::string(300, 'x') + "\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BrickFirmwareTest, TouchInputsListenWithTheirPullUpsAndTheLightPinFloats) {
     EXPECT_EQ(board_->pinLevel(BrickPins::FinishTouch), PinLevel::PulledUp);

@@ -7,9 +7,10 @@
 namespace stiromat::board::test {
 
 // The images the board tests run: the probe (images/probe.c), its build
-// that never sleeps, the brick firmware when it was built, and the stock
+// that never sleeps, the brick firmware when it was built, the stock
 // bootloader of the Arduino core for the ATmega328P that listens at 57600
-// baud (the Duemilanove's), where that core is installed.
+// baud (the Duemilanove's), where that core is installed, and the brick
+// firmware built to hang.
 inline std::string probeHex() {
     return std::string(BOARD_IMAGES_DIR) + "/probe.hex";
 }
@@ -21,6 +22,12 @@ inline std::string brickHex() {
 }
 inline std::string bootloaderHex() {
     return BOOTLOADER_HEX;
+}
+// The brick firmware built to hang once it has switched a wheel on, alone
+// or behind a bootloader: "brick-hangs", "atmegaboot-brick-hangs",
+// "optiboot-brick-hangs", "optiboot-brick-hangs-interrupts-off".
+inline std::string hangingBrickHex(const std::string& name) {
+    return std::string(BOARD_IMAGES_DIR) + "/" + name + ".hex";
 }
 
 } // namespace stiromat::board::test

@@ -25,6 +25,19 @@
 namespace stiromat::test {
 namespace {
 
+// The library as the game has it, but for its waits on the board: the
+// emulated board answers as fast as a real one only while it has a
+// processor to itself, and on a busy machine it may be late. What these
+// cases try is the whole way from the game to the model, not the bounds.
+std::unique_ptr<tarn> patientLibrary() {
+    link::LinkTimings timings;
+    timings.reply = 5s;
+    timings.open = 5s;
+    timings.peerStart = 10s;
+    timings.firmataStart = 15s;
+    return link::makeBrickLibraryWith(timings);
+}
+
 std::int32_t command(tarn& library, std::string text) {
     std::int32_t first = 2;
     std::int32_t second = 0;
@@ -33,9 +46,9 @@ std::int32_t command(tarn& library, std::string text) {
 
 class BoardThroughTheGame : public ::testing::Test {
 protected:
-    void SetUp() override { serve(ServedBoard::Window::None); }
+    void SetUp() override { startBrickSim(ServedBoard::Window::None); }
 
-    void serve(ServedBoard::Window window) {
+    void startBrickSim(ServedBoard::Window window) {
         if (!built(BRICK_HEX))
             GTEST_SKIP() << "the brick firmware was not built";
         served_.emplace(BRICK_HEX, ServedBoard::Log::Quiet, window);
@@ -48,7 +61,7 @@ protected:
 };
 
 TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
-    auto library = link::makeBrickLibrary();
+    auto library = patientLibrary();
     library->OpenLink(port_);
     EXPECT_EQ(library->QueryValue(6), 6);
     library->SelectBrickKind(5);
@@ -76,21 +89,27 @@ TEST_F(BoardThroughTheGame, TheSerialBackendDrivesTheFirmware) {
 
 class BoardBesideTheWindow : public BoardThroughTheGame {
 protected:
-    void SetUp() override { serve(ServedBoard::Window::Offscreen); }
+    void SetUp() override { startBrickSim(ServedBoard::Window::Offscreen); }
 };
 
 TEST_F(BoardBesideTheWindow, DrivesTheModelIntoTheFinishGate) {
-    auto library = link::makeBrickLibrary();
+    auto library = patientLibrary();
     library->OpenLink(port_);
     EXPECT_EQ(command(*library, "senm 2,1,0"), 0);
-    EXPECT_EQ(command(*library, "out 2,3"), 0);
-    // 124 cm at 30 cm/s, moved on by the window's event loop.
+    // 124 cm at 30 cm/s, moved on by the window's event loop: more than
+    // 3.5 s however fast the machine, and on a busy one it takes longer.
+    // The wheels are switched on again with every poll, as the game does
+    // each tick: on a machine so busy that a second passes between two
+    // requests the firmware stops them, as it should.
     const auto started = std::chrono::steady_clock::now();
-    while (command(*library, "poll 9,2") == 0 && std::chrono::steady_clock::now() - started < 10s)
+    bool reached = false;
+    while (!reached && std::chrono::steady_clock::now() - started < 60s) {
+        EXPECT_EQ(command(*library, "out 2,3"), 0);
         std::this_thread::sleep_for(100ms);
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_GT(took, 3500ms);
-    EXPECT_LT(took, 6s);
+        reached = command(*library, "poll 9,2") != 0;
+    }
+    ASSERT_TRUE(reached) << "the model did not reach the finish gate";
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 3500ms);
     EXPECT_EQ(command(*library, "out 1,3"), 0);
     EXPECT_TRUE(served_->program.running());
 }
@@ -136,7 +155,7 @@ void playAWholeRun(const std::string& port) {
     NoHelp help;
     MorningClock clock;
     ForwardsStick stick;
-    Form form({[] { return link::makeBrickLibrary(); }, messageBox, help, clock, stick});
+    Form form({[] { return patientLibrary(); }, messageBox, help, clock, stick});
     form.Load();
     form.Activate();
     ::unsetenv("TARN_PORT");
@@ -147,7 +166,11 @@ void playAWholeRun(const std::string& port) {
     form.clickStart();
     ASSERT_TRUE(form.controls().timerEnabled());
 
-    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    // On a machine so busy that a second passes between two of its
+    // requests, the firmware stops the wheels until the next tick, and a
+    // model left standing in the gate for a second is carried back to the
+    // start: it may take a few tries.
+    const auto giveUp = std::chrono::steady_clock::now() + 120s;
     while (form.controls().timerEnabled() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(150ms);
         form.timer();
@@ -155,11 +178,11 @@ void playAWholeRun(const std::string& port) {
     const Controls& controls = form.controls();
     ASSERT_FALSE(controls.timerEnabled())
         << "the run did not reach the finish; status " << controls.text(Control::txtResult);
-    // 124 cm at 30 cm/s, and the ticks around it.
+    // 124 cm at 30 cm/s, and the ticks around it: never less, and on a
+    // busy machine more.
     const int seconds = std::stoi(controls.text(Control::LblTijd));
     const int points = std::stoi(controls.text(Control::LblPunt));
     EXPECT_GE(seconds, 3);
-    EXPECT_LE(seconds, 10);
     EXPECT_EQ(points, 0) << "the track is bright all the way";
     ASSERT_EQ(controls.list1().size(), 1u);
     EXPECT_EQ(controls.list1().last(),

@@ -3,9 +3,13 @@
 // makes: the game's start-up sequence byte for byte, the firmware's
 // refusals, an overlong line, and the watchdog as the verbose log shows
 // it; a flood of requests, a client that falls silent on TCP, and an idle
-// board; and the images it refuses to run.
+// board; a firmware that stops reading, whose client leaves; and the
+// images it refuses to run.
 
 #include "ServedBoard.h"
+
+#include "BrickPins.h"
+#include "board/UnoPin.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,62 @@ TEST_F(BoardOverPty, IdlesWithoutSpinningOnceItsClientHasGone) {
     std::this_thread::sleep_for(1s);
     EXPECT_LT(served_->program.processorSeconds() - before, 0.3);
     EXPECT_TRUE(served_->program.running());
+}
+
+// The probe image stops reading when told, with the lamp on: what its
+// client sends then waits in brick-sim, which reads no more of the stream.
+class DeafBoard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!built(PROBE_HEX))
+            GTEST_SKIP() << "the probe image was not built";
+    }
+
+    // Has the probe light the lamp and stop reading, and sends it far more
+    // than brick-sim and the board take in.
+    static void lightTheLampAndGoDeaf(StreamClient& client) {
+        ASSERT_EQ(client.bytes(1), "P");
+        const board::UnoPin lamp = board::unoPin(BrickPins::Lamp);
+        client.send({'W', static_cast<char>(lamp.ddrRegister()), static_cast<char>(lamp.mask()),
+                     'W', static_cast<char>(lamp.portRegister()), static_cast<char>(lamp.mask())});
+        ASSERT_EQ(client.bytes(3), "Pkk");
+        client.send("S");
+        client.sendWhatFits(std::string(64 * 1024, 'x'));
+    }
+};
+
+TEST_F(DeafBoard, ResetsAsItsPtyClientLeavesAndMeetsTheNextAfresh) {
+    ServedBoard served(PROBE_HEX);
+    ASSERT_FALSE(served.device.empty()) << "brick-sim gave no device";
+    {
+        StreamClient first(served.device);
+        ASSERT_TRUE(first.isOpen());
+        lightTheLampAndGoDeaf(first);
+        ASSERT_TRUE(served.awaitLog({"C on"}));
+    }
+    EXPECT_TRUE(served.awaitLog({"reset: the client left", "C off"}));
+
+    StreamClient second(served.device);
+    ASSERT_TRUE(second.isOpen());
+    EXPECT_TRUE(served.awaitLog({"reset: a client came"}));
+    EXPECT_EQ(second.bytes(1), "P");
+    second.send("E\x01z");
+    // Not a byte of what the first client left behind reaches the board.
+    EXPECT_EQ(second.bytes(2), "Pz");
+    EXPECT_EQ(second.bytes(3, 300ms), "Pz");
+}
+
+TEST_F(DeafBoard, ResetsAsItsTcpClientLeaves) {
+    ServedBoard served(PROBE_HEX, ServedBoard::Log::Verbose, ServedBoard::Window::None,
+                       ServedBoard::Reach::Tcp);
+    ASSERT_NE(served.port, 0) << "brick-sim gave no port";
+    {
+        StreamClient first(served.port);
+        ASSERT_TRUE(first.isOpen());
+        lightTheLampAndGoDeaf(first);
+        ASSERT_TRUE(served.awaitLog({"C on"}));
+    }
+    EXPECT_TRUE(served.awaitLog({"reset: the client left", "C off"}));
 }
 
 struct BadImage {

@@ -27,7 +27,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 namespace {
 
 using namespace std::chrono_literals;
@@ -77,7 +77,7 @@ TEST_P(BrickSim, ServesTheSimulatedBrick) {
         command(*library, "out 2,8");
         FAIL() << "accepted";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.code(), Simulator::RejectCode);
+        EXPECT_EQ(failure.code(), sim::Simulator::RejectCode);
         EXPECT_EQ(failure.description(), "bad output mask");
         EXPECT_EQ(failure.helpFile(), "Tarn.hlp");
     }
@@ -270,4 +270,4 @@ TEST(BrickSimHeadless, ServesTheDefaultCourseWhenTheCourseCannotBeRead) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

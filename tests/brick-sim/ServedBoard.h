@@ -33,20 +33,32 @@ using namespace std::chrono_literals;
 struct ServedBoard {
     enum class Log { Verbose, Quiet };
     enum class Window { None, Offscreen };
+    enum class Reach { Pty, Tcp };
 
     ChildProcess program;
+    // The pseudo-terminal's device, or the TCP port on the loopback address.
     std::string device;
+    std::uint16_t port = 0;
 
     explicit ServedBoard(const std::string& image, Log log = Log::Verbose,
-                         Window window = Window::None)
-        : program(BRICK_SIM_PROGRAM, arguments(image, log, window),
+                         Window window = Window::None, Reach reach = Reach::Pty)
+        : program(BRICK_SIM_PROGRAM, arguments(image, log, window, reach),
                   {window == Window::None ? "QT_QPA_PLATFORM=" : OffscreenPlatform},
                   ChildProcess::Errors::Captured) {
-        device = program.readLine(30s).value_or("");
+        const std::string announced = program.readLine(30s).value_or("");
+        if (reach == Reach::Pty)
+            device = announced;
+        else if (const auto colon = announced.rfind(':'); colon != std::string::npos)
+            port = static_cast<std::uint16_t>(std::stoi(announced.substr(colon + 1)));
     }
 
-    static std::vector<std::string> arguments(const std::string& image, Log log, Window window) {
-        std::vector<std::string> all = {"--board", image, "--pty", "--course", STRAIGHT_COURSE};
+    static std::vector<std::string> arguments(const std::string& image, Log log, Window window,
+                                              Reach reach) {
+        std::vector<std::string> all = {"--board", image, "--course", STRAIGHT_COURSE};
+        if (reach == Reach::Pty)
+            all.push_back("--pty");
+        else
+            all.insert(all.end(), {"--listen", "127.0.0.1:0"});
         if (log == Log::Verbose)
             all.push_back("--verbose");
         if (window == Window::None)
@@ -78,6 +90,16 @@ struct ServedBoard {
                                  line.substr(static_cast<std::size_t>(used))});
         }
         return lines;
+    }
+
+    // Looks at the log until it has said each of the texts, for a generous
+    // while; true when it did. The lines read on the way are gone.
+    bool awaitLog(std::vector<std::string> texts, std::chrono::milliseconds within = 10s) {
+        const auto giveUp = std::chrono::steady_clock::now() + within;
+        while (!texts.empty() && std::chrono::steady_clock::now() < giveUp)
+            for (const LogLine& line : log(50ms))
+                std::erase(texts, line.text);
+        return texts.empty();
     }
 };
 
@@ -120,8 +142,35 @@ public:
             else if (written < 0 && errno != EAGAIN && errno != EINTR)
                 return;
             else if (wait(POLLIN, 10ms))
-                take();
+                receive();
         }
+    }
+
+    // Writes what the stream takes now, without waiting: as much of the
+    // bytes as fits.
+    void sendWhatFits(const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (written <= 0 && errno != EINTR)
+                return;
+            if (written > 0)
+                done += static_cast<std::size_t>(written);
+        }
+    }
+
+    // Everything received until `count` bytes have come in all, or the
+    // time is up.
+    std::string bytes(std::size_t count, std::chrono::milliseconds within = 5s) {
+        const auto until = std::chrono::steady_clock::now() + within;
+        while (received_.size() < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !wait(POLLIN, left))
+                break;
+            receive();
+        }
+        return received_;
     }
 
     // The next whole line received, without its LF; nothing when none came
@@ -139,7 +188,7 @@ public:
                 until - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !wait(POLLIN, left))
                 return std::nullopt;
-            take();
+            receive();
         }
     }
 
@@ -160,7 +209,7 @@ public:
     const std::string& received() const { return received_; }
 
 private:
-    void take() {
+    void receive() {
         char bytes[4096];
         const ssize_t count = ::read(fd_, bytes, sizeof bytes);
         if (count > 0)

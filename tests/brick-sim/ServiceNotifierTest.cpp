@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::brick_sim {
 namespace {
 
 using namespace std::chrono_literals;
@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 // Two streams: the service watches the first until it has read from it,
 // then both, the way a TCP service goes on watching its listening socket
 // beside the clients it takes.
-class TwoStreams : public Service {
+class TwoStreams : public peer::Service {
 public:
     std::array<std::array<int, 2>, 2> pairs{};
     bool both = false;
@@ -80,8 +80,8 @@ TEST(ServiceNotifier, FollowsTheWatchedDescriptorAndGivesIdleSteps) {
 
 TEST(WindowedLoop, ShowsTheCourseProblemAndEndsWhenTheWindowCloses) {
     TwoStreams service;
-    World world(Course::makeDefault());
-    Simulator simulator(world);
+    sim::World world(sim::Course::makeDefault());
+    sim::Simulator simulator(world);
     QString shownProblem;
     QTimer::singleShot(100ms, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -96,4 +96,4 @@ TEST(WindowedLoop, ShowsTheCourseProblemAndEndsWhenTheWindowCloses) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::brick_sim

@@ -9,8 +9,8 @@
 
 #include <numbers>
 
+using stiromat::course_window::loadCourse;
 using stiromat::sim::Course;
-using stiromat::sim::loadCourse;
 
 namespace {
 

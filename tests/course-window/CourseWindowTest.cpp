@@ -10,8 +10,8 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using stiromat::course_window::CourseWindow;
 using stiromat::sim::Course;
-using stiromat::sim::CourseWindow;
 using stiromat::sim::Outputs;
 using stiromat::sim::Point;
 using stiromat::sim::Simulator;

@@ -7,7 +7,7 @@
 #include <QFocusEvent>
 #include <QTest>
 
-using stiromat::sim::StickWindow;
+using stiromat::course_window::StickWindow;
 
 namespace {
 

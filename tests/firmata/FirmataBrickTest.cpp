@@ -40,6 +40,12 @@ const Bytes PinSetUp = join({
     {0xD0, 0x01},                         // report port 0
 });
 
+// Every output off on a board whose pins may not be as the brick set them
+// up: every pin of both ports low (a low pin is safe in any mode), the
+// motors braked.
+const Bytes AllOffUnknownPins{0x90, 0x00, 0x00, 0x91, 0x00, 0x00,
+                              0xE5, 0x7F, 0x01, 0xE6, 0x7F, 0x01};
+
 TEST(FirmataBrick, AsksWhoTheBoardIsAndSetsUpThePinsWhenItAnswers) {
     FirmataBrick brick;
     EXPECT_EQ(brick.open(), (Bytes{0xF9, 0xF0, 0x79, 0xF7}));
@@ -66,7 +72,8 @@ TEST(FirmataBrick, LeavesABoardOfAnotherProtocolAlone) {
     EXPECT_FALSE(brick.identified());
     EXPECT_EQ(brick.version(), (ProtocolVersion{3, 0}));
     EXPECT_FALSE(brick.answering(0ms));
-    EXPECT_TRUE(brick.allOff().empty());
+    // Whatever it speaks, it is told to stop before its line closes.
+    EXPECT_EQ(brick.allOff(), AllOffUnknownPins);
 }
 
 TEST_F(OpenBrick, SetsUpAgainWhenTheBoardRestarts) {
@@ -332,6 +339,22 @@ TEST_F(OpenBrick, SwitchesEverythingOffWhenAsked) {
     EXPECT_TRUE(brick_.due(1000ms).empty());
 }
 
+TEST_F(OpenBrick, SwitchesEverythingOffBeforeABoardFoundAgainHasAnswered) {
+    send("out 2,7");
+    // Found again after its link went down; its line stayed up, so it was
+    // not reset and still drives what it was told.
+    brick_.reconnect();
+    ASSERT_FALSE(brick_.identified());
+    const Bytes off = brick_.allOff();
+    EXPECT_EQ(off, AllOffUnknownPins);
+    board_.apply(off);
+    for (const int pin : {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
+                          BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer})
+        EXPECT_FALSE(board_.high(pin)) << "pin " << pin;
+    EXPECT_EQ(board_.pwm(BrickPins::RightEnable), 255);
+    EXPECT_EQ(board_.pwm(BrickPins::LeftEnable), 255);
+}
+
 TEST_F(OpenBrick, ForgetsEverythingWhenOpenedAgain) {
     send("setv 3,2,9");
     send("senm 0,1,0");
@@ -341,7 +364,7 @@ TEST_F(OpenBrick, ForgetsEverythingWhenOpenedAgain) {
     EXPECT_EQ(brick_.variable(3), 0);
     EXPECT_EQ(brick_.sensorMode(0), 0);
     EXPECT_EQ(brick_.value(6, 0ms), 6);
-    EXPECT_TRUE(brick_.allOff().empty());
+    EXPECT_EQ(brick_.allOff(), AllOffUnknownPins);
 }
 
 TEST_F(OpenBrick, KeepsWhatItWasToldWhenItFindsTheBoardAgain) {

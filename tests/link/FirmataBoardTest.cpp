@@ -15,6 +15,7 @@
 #include "link/BrickLibrary.h"
 #include "link/FirmataConnection.h"
 #include "link/LinkFailure.h"
+#include "link/StreamConnection.h"
 #include "support/FakeServices.h"
 #include "support/StandardFirmata.h"
 
@@ -35,8 +36,9 @@ using board::PinLevel;
 using Clock = std::chrono::steady_clock;
 
 // The sketch blinks its version for about two seconds after a reset before
-// it answers; a loaded machine may emulate slower than real time.
-constexpr link::LinkTimings Timings{500ms, 100ms, 500ms, 1000ms, 2500ms, 10000ms};
+// it answers; a loaded machine may emulate slower than real time, and take
+// the bytes it is sent slowly too. Nothing here is meant to time out.
+constexpr link::LinkTimings Timings{3000ms, 3000ms, 3000ms, 1000ms, 2500ms, 30000ms};
 
 class FirmataOnTheBoard : public ::testing::Test {
 protected:
@@ -63,7 +65,7 @@ protected:
     std::array<PinLevel, board::UnoPinCount>
     pinsOnceThey(const std::function<bool(const std::array<PinLevel, board::UnoPinCount>&)>& are) {
         auto pins = board_->pinLevels();
-        for (const auto giveUp = Clock::now() + 2s; !are(pins) && Clock::now() < giveUp;
+        for (const auto giveUp = Clock::now() + 10s; !are(pins) && Clock::now() < giveUp;
              pins = board_->pinLevels())
             std::this_thread::sleep_for(5ms);
         return pins;
@@ -74,7 +76,7 @@ protected:
     std::int32_t pollUntil(int input, std::int32_t want, std::int32_t tolerance = 0) {
         const std::string poll = "poll 9," + std::to_string(input);
         std::int32_t reading = command(poll);
-        for (const auto giveUp = Clock::now() + 3s;
+        for (const auto giveUp = Clock::now() + 10s;
              std::abs(reading - want) > tolerance && Clock::now() < giveUp; reading = command(poll))
             std::this_thread::sleep_for(20ms);
         return reading;
@@ -95,23 +97,35 @@ std::string levels(const std::array<PinLevel, board::UnoPinCount>& pins,
     return text;
 }
 
-TEST_F(FirmataOnTheBoard, CarriesTheGamesStartUpAndSetsUpThePins) {
-    ::setenv("TARN_PORT", "firmata:emulated", 1);
-    FakeMessageBox messageBox;
-    FakeHelp help;
-    FakeClock clock;
-    FakeJoystick joystick;
-    Form form({[this] {
-                   return std::unique_ptr<tarn>(
-                       std::make_unique<link::BrickLibrary>([this](const link::PortName& name) {
-                           return std::make_unique<link::FirmataConnection>(
-                               std::make_unique<BoardStream>(*board_), name.text, Timings);
-                       }));
-               },
-               messageBox, help, clock, joystick});
-    form.Load();
-    form.Activate();
-    ::unsetenv("TARN_PORT");
+// The game's window started on `port`, its library's connections made by
+// `connect`.
+class GameOnTheBoard : public FirmataOnTheBoard {
+protected:
+    Form& startUp(const std::string& port, link::BrickLibrary::ConnectionFactory connect) {
+        ::setenv("TARN_PORT", port.c_str(), 1);
+        form_.emplace(FormServices{[connect] {
+                                       return std::unique_ptr<tarn>(
+                                           std::make_unique<link::BrickLibrary>(connect));
+                                   },
+                                   messageBox_, help_, clock_, joystick_});
+        form_->Load();
+        form_->Activate();
+        ::unsetenv("TARN_PORT");
+        return *form_;
+    }
+
+    FakeMessageBox messageBox_;
+    FakeHelp help_;
+    FakeClock clock_;
+    FakeJoystick joystick_;
+    std::optional<Form> form_;
+};
+
+TEST_F(GameOnTheBoard, CarriesTheGamesStartUpAndSetsUpThePins) {
+    Form& form = startUp("firmata:emulated", [this](const link::PortName& name) {
+        return std::make_unique<link::FirmataConnection>(std::make_unique<BoardStream>(*board_),
+                                                         name.text, Timings);
+    });
     EXPECT_EQ(form.controls().text(Control::txtResult), "Ok");
     EXPECT_EQ(form.state().PenaltyThreshold, 44);
     // The touch switches listen with their pull-ups on; the outputs are low.
@@ -123,6 +137,22 @@ TEST_F(FirmataOnTheBoard, CarriesTheGamesStartUpAndSetsUpThePins) {
     EXPECT_EQ(levels(pins, {BrickPins::RightEnable, BrickPins::RightForward,
                             BrickPins::RightBackward, BrickPins::LeftEnable, BrickPins::Lamp}),
               "LLLLL");
+    form.Terminate();
+}
+
+// A maker who opens the board as a brick's serial port: the status line
+// says what the board speaks and which port name to use.
+TEST_F(GameOnTheBoard, SaysOnASerialPortThatTheBoardSpeaksFirmata) {
+    // Patient enough for the sketch's start on a loaded machine.
+    static constexpr link::LinkTimings SerialTimings{500ms, 100ms, 500ms, 1000ms, 15000ms};
+    Form& form = startUp("serial:emulated@57600", [this](const link::PortName& name) {
+        return std::make_unique<link::StreamConnection>(std::make_unique<BoardStream>(*board_),
+                                                        name.text, SerialTimings);
+    });
+    const std::string status = form.controls().text(Control::txtResult);
+    EXPECT_NE(status.find("Brick not responding: the board speaks Firmata; use firmata:emulated"),
+              std::string::npos)
+        << status;
     form.Terminate();
 }
 
@@ -256,7 +286,7 @@ TEST_F(FirmataOnTheBoard, ARunGoesOnOnceAnUnpluggedBoardIsPluggedInAgain) {
     board_->start();
     board_->setInputs({80, false, false});
     std::optional<std::int32_t> reading;
-    for (const auto giveUp = Clock::now() + 20s; !reading && Clock::now() < giveUp;) {
+    for (const auto giveUp = Clock::now() + 60s; !reading && Clock::now() < giveUp;) {
         std::this_thread::sleep_for(150ms);
         reading = tick();
     }

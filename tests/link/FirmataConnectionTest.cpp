@@ -44,6 +44,8 @@ struct FakeBoard {
     bool open = false;
     bool hangUpAtNextRead = false;
     bool hangUpAtFirstWrite = false;
+    // Takes no bytes, as a board stuck in its sketch: writes time out.
+    bool stuck = false;
     std::string sent;
     // What was sent when the stream closed.
     std::optional<std::string> sentAtClose;
@@ -72,6 +74,8 @@ public:
             board_.open = false;
         if (!board_.open)
             return Status::Closed;
+        if (board_.stuck)
+            return Status::Timeout;
         board_.sent.append(bytes);
         // A version query (0xF9) gets the version at once.
         if (board_.version && bytes.find('\xF9') != std::string_view::npos)
@@ -124,11 +128,11 @@ protected:
     FakeBoard board;
     std::optional<FirmataConnection> connection;
 
-    void make() {
-        connection.emplace(std::make_unique<BoardStream>(board), "firmata:/dev/board", Short);
+    void make(const LinkTimings& timings) {
+        connection.emplace(std::make_unique<BoardStream>(board), "firmata:/dev/board", timings);
     }
-    Outcome openIt() {
-        make();
+    Outcome openIt(const LinkTimings& timings = Short) {
+        make(timings);
         return attempt([&] {
             connection->open();
             return 0;
@@ -160,7 +164,10 @@ class OpeningFails : public FirmataLink, public ::testing::WithParamInterface<Op
 
 TEST_P(OpeningFails, WithTheLibrarysCodeAndStandsDownNamingTheCause) {
     GetParam().arrange(board);
-    const Outcome opened = openIt();
+    // A reopen interval that outlasts the opening and the look after it
+    // even on a loaded machine.
+    constexpr LinkTimings LongReopen{100ms, 20ms, 100ms, 5000ms, 100ms, 300ms};
+    const Outcome opened = openIt(LongReopen);
     EXPECT_EQ(opened.code, GetParam().code);
     EXPECT_EQ(opened.description, GetParam().description);
     // Within the reopen interval: down, with the cause, and no traffic.
@@ -191,10 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FirmataLink, FindsABoardStillStartingAtALaterTryWithoutOpeningItAgain) {
     // Opening restarts it: it answers a while after its stream opened,
-    // longer than an opening waits.
-    board.startsAfter = 250ms;
-    EXPECT_EQ(openIt().code, LinkError::NotResponding);
-    std::this_thread::sleep_for(Short.reopen);
+    // longer than an opening waits, and before the next try; the margins
+    // hold on a loaded machine.
+    constexpr LinkTimings Timings{100ms, 20ms, 300ms, 1200ms, 100ms, 10000ms};
+    board.startsAfter = 1000ms;
+    EXPECT_EQ(openIt(Timings).code, LinkError::NotResponding);
+    std::this_thread::sleep_for(Timings.reopen);
     EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).value, 1);
     // Up from then on: the next operation does not open it again.
     EXPECT_EQ(attempt([&] { return connection->queryValue(6); }).value, 6);
@@ -227,28 +236,81 @@ TEST_F(FirmataLink, RefusesABadCommandTextWithoutSendingAByte) {
     EXPECT_EQ(board.sent.size(), sent);
 }
 
+// Checks that the bytes sent from `from` on leave every output off: the
+// motors braked (both direction pins low), the lamp and the buzzer off.
+void expectAllOffSince(const std::string& sent, std::size_t from) {
+    // The pins as the port messages leave them, -1 for a port that none
+    // restated: bit 0 of port 0 is pin 0, of port 1 pin 8.
+    int ports[2] = {-1, -1};
+    for (std::size_t i = from; i + 2 < sent.size(); ++i) {
+        const auto command = static_cast<unsigned char>(sent[i]);
+        if ((command & 0xF0) == 0x90 && (command & 0x0F) < 2)
+            ports[command & 0x0F] = sent[i + 1] | (sent[i + 2] << 7);
+    }
+    for (const int pin : {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
+                          BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer}) {
+        const int port = ports[pin / 8];
+        EXPECT_TRUE(port >= 0 && (port >> (pin % 8) & 1) == 0) << "pin " << pin;
+    }
+}
+
 TEST_F(FirmataLink, SwitchesEverythingOffBeforeTheStreamCloses) {
     ASSERT_EQ(openIt().code, 0);
     EXPECT_EQ(command("out 2,7").code, 0);
     const std::size_t before = board.sent.size();
     connection.reset();
     ASSERT_TRUE(board.sentAtClose);
-    // The pins as every port message sent so far leaves them: bit 0 of port
-    // 0 is pin 0, of port 1 pin 8.
-    int ports[2] = {0, 0};
-    const std::string& sent = *board.sentAtClose;
-    for (std::size_t i = 0; i + 2 < sent.size(); ++i) {
-        const auto command = static_cast<unsigned char>(sent[i]);
-        if ((command & 0xF0) == 0x90 && (command & 0x0F) < 2)
-            ports[command & 0x0F] = sent[i + 1] | (sent[i + 2] << 7);
-    }
-    const auto high = [&](int pin) { return (ports[pin / 8] >> (pin % 8) & 1) != 0; };
-    // The motors braked (both direction pins low), the lamp and the buzzer off.
-    for (const int pin : {BrickPins::RightForward, BrickPins::RightBackward, BrickPins::LeftForward,
-                          BrickPins::LeftBackward, BrickPins::Lamp, BrickPins::Buzzer})
-        EXPECT_FALSE(high(pin)) << "pin " << pin;
-    // ... and that was said at the end, after the motors had been on.
-    EXPECT_GT(sent.size(), before);
+    // Said at the end, after the motors had been on.
+    expectAllOffSince(*board.sentAtClose, before);
+}
+
+// A board found again after its link went down whose line stayed up: it
+// was not reset and may still drive what it was told, however it answers
+// the opening.
+struct FoundAgain {
+    const char* name;
+    std::function<void(FakeBoard&)> arrange;
+};
+
+class FoundAgainAnswering : public FirmataLink, public ::testing::WithParamInterface<FoundAgain> {};
+
+TEST_P(FoundAgainAnswering, IsSwitchedOffBeforeTheStreamCloses) {
+    ASSERT_EQ(openIt().code, 0);
+    EXPECT_EQ(command("out 2,7").code, 0);
+    board.hangUpAtNextRead = true;
+    EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).code, LinkError::LinkLost);
+    board.hangUpAtNextRead = false;
+    GetParam().arrange(board);
+    std::this_thread::sleep_for(Short.reopen);
+    const std::size_t before = board.sent.size();
+    EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).code, LinkError::LinkLost);
+    ASSERT_EQ(board.opens, 2);
+    connection.reset();
+    ASSERT_TRUE(board.sentAtClose);
+    expectAllOffSince(*board.sentAtClose, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, FoundAgainAnswering,
+                         ::testing::Values(FoundAgain{"nothing",
+                                                      [](FakeBoard& b) { b.version.reset(); }},
+                                           FoundAgain{"anotherProtocol",
+                                                      [](FakeBoard& b) {
+                                                          b.version = std::pair{3, 1};
+                                                      }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FirmataLink, TakesTheLinkDownWhenTheBoardStopsTakingBytes) {
+    ASSERT_EQ(openIt().code, 0);
+    EXPECT_EQ(command("out 2,1").code, 0);
+    board.stuck = true;
+    EXPECT_EQ(command("out 2,3").code, LinkError::NotResponding);
+    // What was cut short leaves the board's pins unknown: the stream closes,
+    // and a later opening sets the board up afresh.
+    EXPECT_FALSE(board.open);
+    board.stuck = false;
+    std::this_thread::sleep_for(Short.reopen);
+    EXPECT_EQ(attempt([&] { return connection->queryValue(3); }).value, 1);
+    EXPECT_EQ(board.opens, 2);
 }
 
 TEST_F(FirmataLink, StandsDownWhenTheBoardFallsSilentOrGoesAndComesBack) {

@@ -3,6 +3,8 @@
 // pseudo-terminal: the bytes of each request, every form of reply, broken
 // replies, silence, a dropped stream and a peer that comes back.
 
+#include "PeerSteps.h"
+#include "ReplyCases.h"
 #include "support/ScriptedPeer.h"
 
 #include "base/Failure.h"
@@ -26,42 +28,19 @@ namespace stiromat::link {
 namespace {
 
 using namespace std::chrono_literals;
+using test::attempt;
+using test::command;
+using test::deviceOf;
+using test::greet;
+using test::mediumName;
+using test::Outcome;
 using test::ScriptedPeer;
 using Clock = std::chrono::steady_clock;
 
 // Bounds generous enough for a loaded machine wherever nothing is meant to
-// time out.
-constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 300ms};
-
-struct Outcome {
-    std::optional<std::int32_t> value;
-    std::int32_t code = 0;
-    std::string description;
-    std::string helpFile;
-};
-
-Outcome attempt(const std::function<std::int32_t()>& operation) {
-    try {
-        return {operation(), 0, {}, {}};
-    } catch (const Failure& failure) {
-        return {std::nullopt, failure.code(), failure.description(), failure.helpFile()};
-    }
-}
-
-std::int32_t command(tarn& library, std::string text, std::int32_t first = 2,
-                     std::int32_t second = 0) {
-    return library.SendCommand(text, first, second, OptionalValue::Omitted);
-}
-
-void greet(ScriptedPeer& peer) {
-    peer.accept();
-    peer.expect("1 hello 1");
-    peer.send("1 ok 1\n");
-}
-
-std::string mediumName(ScriptedPeer::Medium medium) {
-    return medium == ScriptedPeer::Medium::Tcp ? "Tcp" : "Pty";
-}
+// time out. The stop sent as the link closes is not what these tests look
+// at: its answer is hardly waited for.
+constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 300ms, 2500ms, 4000ms, 10ms};
 
 // --- Each request kind travels as its exact line. ---
 
@@ -113,50 +92,19 @@ INSTANTIATE_TEST_SUITE_P(Link, RequestBytes,
                                     std::get<1>(instance.param).name;
                          });
 
-// --- Every form of reply, whole or in pieces, good or broken. ---
+// --- Every form of reply, good or broken, as it comes over each medium. ---
+// (How pieces of a reply are put together is the stream connection's, and
+// its own tests hand it each piece in a read of its own.)
 
-struct ReplyCase {
-    const char* name;
-    std::vector<std::string> chunks;
-    Outcome expected;
-    // Whether the stream can carry a further request afterwards.
-    bool streamSurvives = true;
-};
+using test::ReplyCase;
+using test::replyCases;
 
-const std::string longText(180, 'x');
-constexpr auto Peer = static_cast<std::int32_t>(0x80040300u);
-
-const std::vector<ReplyCase> replyCases = {
-    {"okWithoutValue", {"2 ok\n"}, {0, 0, "", ""}},
-    {"okWithValue", {"2 ok 42\n"}, {42, 0, "", ""}},
-    {"okSmallest", {"2 ok -2147483648\n"}, {INT32_MIN, 0, "", ""}},
-    {"crBeforeLf", {"2 ok 7\r\n"}, {7, 0, "", ""}},
-    {"errEmptyDescription", {"2 err -2147220736\n"}, {std::nullopt, Peer, "", "Tarn.hlp"}},
-    {"errBlankDescription", {"2 err 17 \n"}, {std::nullopt, 17, "", "Tarn.hlp"}},
-    {"errLongDescription", {"2 err 5 " + longText + "\n"}, {std::nullopt, 5, longText, "Tarn.hlp"}},
-    {"commentFirst", {"# warming up\n", "2 ok 3\n"}, {3, 0, "", ""}},
-    {"splitOverReads", {"2 o", "k 4", "2", "\n"}, {42, 0, "", ""}},
-    {"lateAndCurrentInOneRead", {"1 ok 9\n# note\n2 ok 8\n"}, {8, 0, "", ""}},
-    {"overlongLine",
-     {"2 ok " + std::string(150, '1'), std::string(150, '2') + "\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"valueOutside32Bits",
-     {"2 ok 2147483648\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"codeOutside32Bits",
-     {"2 err -2147483649 no\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"garbageBytes",
-     {std::string("\x01\xff\xfe\x00zz\n", 7)},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"unknownWord",
-     {"2 yes 1\n"},
-     {std::nullopt, LinkError::BadReply, "Bad reply from brick", "Tarn.hlp"}},
-    {"closedMidReply",
-     {"2 ok 4"},
-     {std::nullopt, LinkError::LinkLost, "Link lost", "Tarn.hlp"},
-     false},
-};
+std::string joined(const std::vector<std::string>& chunks) {
+    std::string all;
+    for (const std::string& chunk : chunks)
+        all += chunk;
+    return all;
+}
 
 class Replies : public testing::TestWithParam<std::tuple<ScriptedPeer::Medium, ReplyCase>> {};
 
@@ -166,10 +114,7 @@ TEST_P(Replies, AreReadAsTheProtocolSays) {
     peer.start([&](ScriptedPeer& p) {
         greet(p);
         p.expect("2 cmd 2 0 poll 9,1");
-        for (const std::string& chunk : reply.chunks) {
-            p.send(chunk);
-            std::this_thread::sleep_for(20ms);
-        }
+        p.send(joined(reply.chunks));
         if (!reply.streamSurvives) {
             p.hangUp();
             return;
@@ -197,7 +142,7 @@ TEST_P(Replies, AreReadAsTheProtocolSays) {
 INSTANTIATE_TEST_SUITE_P(Link, Replies,
                          testing::Combine(testing::Values(ScriptedPeer::Medium::Tcp,
                                                           ScriptedPeer::Medium::Pty),
-                                          testing::ValuesIn(replyCases)),
+                                          testing::ValuesIn(replyCases())),
                          [](const auto& instance) {
                              return mediumName(std::get<0>(instance.param)) + "_" +
                                     std::get<1>(instance.param).name;
@@ -216,7 +161,7 @@ TEST_P(LinkOver, DropsALateReplyAfterATimeout) {
         p.expect("3 value 3");
         p.send("2 ok 6\n3 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({300ms, 2000ms, 2000ms, 1000ms});
+    auto library = makeBrickLibraryWith({1000ms, 2000ms, 2000ms, 1000ms});
     library->OpenLink(peer.portName());
     EXPECT_EQ(attempt([&] { return library->QueryValue(6); }).code, LinkError::NotResponding);
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
@@ -226,13 +171,34 @@ TEST_P(LinkOver, DropsALateReplyAfterATimeout) {
 
 TEST_P(LinkOver, ASilentPeerCostsATickWellUnderASecond) {
     ScriptedPeer peer(GetParam());
-    peer.start([](ScriptedPeer& p) {
-        greet(p);
-        for (int i = 0; i < 6; ++i)
-            p.readLine();
+    peer.start([medium = GetParam()](ScriptedPeer& p) {
+        p.accept();
+        for (int requests = 0; requests < 6;) {
+            const auto line = p.readLine();
+            if (!line) {
+                // A client whose opening gave up comes back on a new
+                // connection.
+                if (medium != ScriptedPeer::Medium::Tcp || !p.accept())
+                    return;
+                continue;
+            }
+            if (*line == "1 hello 1")
+                p.send("1 ok 1\n");
+            else
+                ++requests;
+        }
     });
+    // The game's bounds. The opening is not what this test looks at: a
+    // loaded machine may keep a greeting past its quarter second, so it is
+    // tried again, and the peer greets each try.
     auto library = makeBrickLibrary();
-    library->OpenLink(peer.portName());
+    bool opened = false;
+    for (int tries = 0; tries < 5 && !opened; ++tries)
+        opened = attempt([&] {
+                     library->OpenLink(peer.portName());
+                     return 0;
+                 }).code == 0;
+    ASSERT_TRUE(opened);
     const std::vector<std::string> tick = {"dir 2,3",     "out 1,4",  "out 2,3",
                                            "setv 31,2,1", "poll 9,2", "poll 9,1"};
     const auto start = Clock::now();
@@ -332,7 +298,7 @@ TEST(LinkOpening, GreetsASerialPeerAgainWhileItStartsUp) {
         p.expect("2 value 3");
         p.send("2 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    auto library = makeBrickLibraryWith({1000ms, 50ms, 1000ms, 1000ms});
     const auto before = Clock::now();
     library->OpenLink(peer.portName());
     EXPECT_GE(Clock::now() - before, 800ms);
@@ -354,9 +320,43 @@ TEST(LinkOpening, GreetsASerialPeerAgainAfterItsBootloaderAnsweredTheGreeting) {
         p.expect("2 value 3");
         p.send("2 ok 1\n");
     });
-    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 1000ms});
+    auto library = makeBrickLibraryWith({1000ms, 50ms, 1000ms, 1000ms});
     library->OpenLink(peer.portName());
     EXPECT_EQ(attempt([&] { return library->QueryValue(3); }).value, 1);
+    peer.waitDone();
+    EXPECT_EQ(peer.problems(), std::vector<std::string>{});
+}
+
+// The board's version report, as the stock Firmata sketch sends it when it
+// starts, and its name.
+std::string firmataAnnouncement() {
+    std::string bytes = "\xF9\x02\x05\xF0\x79\x02\x05";
+    for (const char c : std::string("StandardFirmata.ino"))
+        bytes += {c, '\0'};
+    return bytes + "\xF7";
+}
+
+TEST(LinkOpening, SaysWhenASerialBoardSpeaksFirmata) {
+    ScriptedPeer peer(ScriptedPeer::Medium::Pty);
+    peer.start([](ScriptedPeer& p) {
+        p.accept();
+        p.expect("1 hello 1");
+        p.send(firmataAnnouncement());
+        // The sketch takes no notice of the text after that.
+        startUp(p, 500ms);
+    });
+    auto library = makeBrickLibraryWith({300ms, 50ms, 300ms, 5000ms});
+    const Outcome opened = attempt([&] {
+        library->OpenLink(peer.portName());
+        return 0;
+    });
+    EXPECT_EQ(opened.code, LinkError::NotResponding);
+    EXPECT_EQ(opened.description, "Brick not responding: the board speaks Firmata; use firmata:" +
+                                      deviceOf(peer.portName()) + "@115200");
+    // It is said until an opening succeeds.
+    const Outcome next = attempt([&] { return library->QueryValue(6); });
+    EXPECT_EQ(next.code, LinkError::LinkLost);
+    EXPECT_EQ(next.description, "Link lost: " + opened.description);
     peer.waitDone();
     EXPECT_EQ(peer.problems(), std::vector<std::string>{});
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace stiromat::link {
 namespace {
@@ -48,6 +49,17 @@ TEST(PortName, TakesApartEachFormAndRefusesTheRest) {
             EXPECT_EQ(name->device, form.where) << form.text;
             EXPECT_EQ(name->baud, form.baud) << form.text;
         }
+    }
+}
+
+TEST(PortName, NamesTheFirmataPortOfASerialOne) {
+    for (const auto& [serial, firmata] :
+         {std::pair{"serial:/dev/ttyACM0@57600", "firmata:/dev/ttyACM0"},
+          std::pair{"serial:/dev/ttyACM0", "firmata:/dev/ttyACM0@115200"},
+          std::pair{"serial:COM3@9600", "firmata:COM3@9600"}}) {
+        const std::string name = firmataPortName(*PortName::parse(serial));
+        EXPECT_EQ(name, firmata) << serial;
+        EXPECT_TRUE(PortName::parse(name)) << name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "base/Failure.h"
 #include "link/LinkFailure.h"
 
+#include "ReplyCases.h"
 #include "support/FailureCode.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ struct FakePeer {
     };
     std::optional<std::string> openFailure;
     bool closeAfterNextWrite = false;
+    // Takes no bytes, as a peer that stopped reading: writes time out.
+    bool stuck = false;
 
     int opens = 0;
     bool open = false;
@@ -57,6 +60,8 @@ public:
     Status write(std::string_view bytes, Deadline deadline) override {
         if (!peer_.open)
             return Status::Closed;
+        if (peer_.stuck)
+            return Status::Timeout;
         peer_.written.emplace_back(bytes);
         peer_.grantedWaits.push_back(
             std::chrono::round<std::chrono::milliseconds>(deadline - Clock::now()));
@@ -200,6 +205,135 @@ TEST(StreamConnection, StandsDownAndReopensAtMostOncePerInterval) {
     EXPECT_EQ(peer.opens, 3);
     EXPECT_EQ(peer.written, (std::vector<std::string>{"1 hello 1\n", "2 cmd 2 0 out 2,1\n"}));
 }
+
+TEST(StreamConnection, TakesTheLinkDownWhenAWriteTimesOut) {
+    // The interval counts from the opening; it must outlast the steps up to
+    // the first look at the link that is down, even on a loaded machine.
+    constexpr LinkTimings Timings{40ms, 10ms, 40ms, 1500ms};
+    FakePeer peer;
+    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Timings);
+    connection.open();
+    peer.stuck = true;
+    EXPECT_EQ(failureCode([&] { connection.sendCommand(2, 0, "out 2,1"); }),
+              LinkError::NotResponding);
+    // A line may have been cut short: nothing more goes on that stream.
+    EXPECT_FALSE(peer.open);
+    EXPECT_FALSE(connection.isUp());
+
+    peer.stuck = false;
+    peer.written.clear();
+    try {
+        connection.queryValue(3);
+        ADD_FAILURE() << "the link stayed up";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.code(), LinkError::LinkLost);
+        EXPECT_EQ(failure.description(), "Link lost: the brick stopped reading");
+    }
+    EXPECT_EQ(peer.written, std::vector<std::string>{});
+
+    // A reopen falls due: the peer is greeted anew.
+    std::this_thread::sleep_for(Timings.reopen + 20ms);
+    EXPECT_EQ(connection.queryValue(3), 1);
+    EXPECT_EQ(peer.opens, 2);
+    EXPECT_EQ(peer.written, (std::vector<std::string>{"1 hello 1\n", "2 value 3\n"}));
+}
+
+// --- Every form of reply, each piece of it arriving in a read of its own. ---
+
+class Replies : public testing::TestWithParam<test::ReplyCase> {};
+
+TEST_P(Replies, AreReadAsTheProtocolSaysWhateverPiecesTheyComeIn) {
+    const test::ReplyCase& reply = GetParam();
+    FakePeer peer;
+    peer.answer = [&](const std::string& line) -> std::optional<std::string> {
+        const std::string seq = line.substr(0, line.find(' '));
+        if (seq != "2")
+            return seq + " ok 1\n";
+        for (const std::string& chunk : reply.chunks)
+            peer.pending.push_back(chunk);
+        peer.open = reply.streamSurvives;
+        return std::nullopt;
+    };
+    // Pieces, not timing: a loaded machine must not time a request out.
+    constexpr LinkTimings Patient{2000ms, 2000ms, 2000ms, 150ms};
+    StreamConnection connection(std::make_unique<FakeStream>(peer), "tcp:brick:1", Patient);
+    connection.open();
+    test::Outcome outcome;
+    try {
+        outcome.value = connection.sendCommand(2, 0, "poll 9,1");
+    } catch (const Failure& failure) {
+        outcome = {std::nullopt, failure.code(), failure.description(), failure.helpFile()};
+    }
+    EXPECT_EQ(outcome.value, reply.expected.value);
+    EXPECT_EQ(outcome.code, reply.expected.code);
+    EXPECT_EQ(outcome.description, reply.expected.description);
+    EXPECT_EQ(outcome.helpFile, reply.expected.helpFile);
+    // Every piece was taken, each in a read of its own.
+    EXPECT_TRUE(peer.pending.empty());
+    EXPECT_EQ(connection.isUp(), reply.streamSurvives);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, Replies, testing::ValuesIn(test::replyCases()),
+                         [](const auto& instance) { return instance.param.name; });
+
+// --- Closing: the brick is told to stop while it can still hear it. ---
+
+struct CloseCase {
+    const char* name;
+    // Leaves the link as the case has it when it closes.
+    std::function<void(FakePeer&, StreamConnection&)> arrange;
+    // The last line sent, nothing for a link that closes without a word.
+    std::optional<std::string> lastLine;
+    // Whether the peer had fallen silent: then only the brief wait is granted.
+    bool silent = false;
+};
+
+class Closing : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(Closing, StopsEveryOutputFirstWithinABound) {
+    // A long reply wait, which closing must not take; no reopen interval, so
+    // that a close that tried to reopen a link that is down would.
+    constexpr LinkTimings Timings{400ms, 10ms, 40ms, 0ms};
+    FakePeer peer;
+    std::optional<StreamConnection> connection;
+    connection.emplace(std::make_unique<FakeStream>(peer), "tcp:brick:1", Timings);
+    connection->open();
+    connection->sendCommand(2, 0, "out 2,3");
+    GetParam().arrange(peer, *connection);
+    const std::size_t before = peer.written.size();
+    connection.reset();
+
+    EXPECT_FALSE(peer.open);
+    EXPECT_EQ(peer.opens, 1) << "closing opened the link again";
+    if (!GetParam().lastLine) {
+        EXPECT_EQ(peer.written.size(), before);
+        return;
+    }
+    ASSERT_EQ(peer.written.size(), before + 1);
+    EXPECT_EQ(peer.written.back(), *GetParam().lastLine);
+    // Never the full reply wait; after a timeout only the brief one.
+    EXPECT_LE(peer.grantedWaits.back(), GetParam().silent ? Timings.fastFail : Timings.closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, Closing,
+    testing::Values(CloseCase{"answering", [](FakePeer&, StreamConnection&) {},
+                              "3 cmd 2 0 out 1,7\n"},
+                    CloseCase{"silent",
+                              [](FakePeer& peer, StreamConnection& connection) {
+                                  peer.answer = [](const std::string&) { return std::nullopt; };
+                                  EXPECT_EQ(failureCode([&] { connection.queryValue(3); }),
+                                            LinkError::NotResponding);
+                              },
+                              "4 cmd 2 0 out 1,7\n", true},
+                    CloseCase{"down",
+                              [](FakePeer& peer, StreamConnection& connection) {
+                                  peer.closeAfterNextWrite = true;
+                                  EXPECT_EQ(failureCode([&] { connection.queryValue(3); }),
+                                            LinkError::LinkLost);
+                              },
+                              std::nullopt}),
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(StreamConnection, RefusesALineOverTheLimitWithoutSendingIt) {
     FakePeer peer;

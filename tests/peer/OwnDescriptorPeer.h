@@ -13,7 +13,7 @@ namespace stiromat::test {
 
 // A peer with a descriptor of its own, as an emulated board has, that can
 // hold its client back and fail on the way.
-class OwnDescriptorPeer : public sim::StreamPeer {
+class OwnDescriptorPeer : public peer::StreamPeer {
 public:
     OwnDescriptorPeer() { ::pipe2(own, O_CLOEXEC | O_NONBLOCK); }
     ~OwnDescriptorPeer() override {
@@ -24,7 +24,7 @@ public:
     OwnDescriptorPeer& operator=(const OwnDescriptorPeer&) = delete;
 
     void begin(int fd) override { stream = fd; }
-    bool take(std::string_view) override { return true; }
+    bool receiveQueued(std::string_view) override { return true; }
     bool readable() override { return true; }
     void end() override { stream = -1; }
     std::chrono::milliseconds lastRequest() const override { return {}; }

@@ -13,10 +13,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -30,12 +29,12 @@ class Requests : public testing::TestWithParam<Exchange> {};
 
 TEST_P(Requests, GetTheirReply) {
     test::FixedReadingModel model;
-    Simulator brick(model);
+    sim::Simulator brick(model);
     PeerSession session(brick);
     EXPECT_EQ(session.answer(GetParam().request, 1000ms), GetParam().reply);
 }
 
-const std::string Reject = std::to_string(Simulator::RejectCode);
+const std::string Reject = std::to_string(sim::Simulator::RejectCode);
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Requests,
@@ -53,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Exchange{"11 cmd x 0 sound 3", "11 err " + Reject + " bad argument\n"},
                     Exchange{"12 frob 1", "12 err " + Reject + " unknown request\n"},
                     Exchange{"13 value", "13 err " + Reject + " bad argument\n"},
+                    Exchange{"14", "14 err " + Reject + " unknown request\n"},
+                    Exchange{"# a note", ""}, Exchange{"#15 value 3", ""},
                     Exchange{"0 value 3", "# bad request line dropped\n"},
                     Exchange{"value 3", "# bad request line dropped\n"},
                     Exchange{"", "# bad request line dropped\n"}));
@@ -61,8 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
 // test gives the server its turn, as an event loop would.
 struct Served {
     test::FixedReadingModel model;
-    Simulator brick{model};
-    StreamServer server{brick, false};
+    sim::Simulator brick{model};
+    // The server's clock, moved on by the test.
+    std::chrono::milliseconds now{1000};
+    StreamServer server{brick, false, [this] { return now; }};
     int ends[2] = {-1, -1};
 
     Served() {
@@ -116,7 +119,10 @@ TEST(StreamServer, StopsTheOutputsWhenTheStreamCloses) {
 TEST(StreamServer, StopsTheOutputsWhenRequestsStopComing) {
     Served served;
     EXPECT_EQ(served.ask("1 cmd 2 0 out 2,1\n"), "1 ok 0\n");
-    std::this_thread::sleep_for(1500ms);
+    served.now += 999ms;
+    served.server.idle();
+    EXPECT_TRUE(served.brick.outputs()[0].on);
+    served.now += 1ms;
     served.server.idle();
     EXPECT_TRUE(served.brick.watchdogStopped());
     EXPECT_FALSE(served.brick.outputs()[0].on);
@@ -142,4 +148,4 @@ TEST(StreamServer, EndsAStreamWhosePeerStopsReading) {
 }
 
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brick-sim on a pseudo-terminal, driven step by step: a stream begins only
-// when a client opens the device, not before, and a peer's own descriptors
-// are watched with or without one.
+// when a client opens the device, not before, a peer's own descriptors are
+// watched with or without one, and a client that leaves is found even while
+// the peer holds its stream back.
 
 #include "peer/PtyService.h"
 #include "OwnDescriptorPeer.h"
@@ -14,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 namespace {
 
 TEST(PtyService, BeginsWhenAClientOpensTheDeviceAndWatchesThePeersOwnThroughout) {
@@ -47,5 +48,34 @@ TEST(PtyService, BeginsWhenAClientOpensTheDeviceAndWatchesThePeersOwnThroughout)
     EXPECT_EQ(peer.stream, -1);
 }
 
+TEST(PtyService, FindsThatAClientHeldBackHasGoneAndKeepsNothingOfItsBytes) {
+    test::OwnDescriptorPeer peer;
+    PseudoTerminal terminal = openPseudoTerminal();
+    const std::string device = terminal.device;
+    const int master = terminal.master;
+    PtyService service(std::move(terminal), peer);
+    const int client = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(client, 0);
+    service.idle();
+    ASSERT_EQ(peer.stream, master);
+    peer.wants = false;
+    service.idle();
+    EXPECT_EQ(peer.stream, master);
+
+    // Its request waits unread as it leaves.
+    ASSERT_EQ(::write(client, "1 cmd 2 0 out 2,7\n", 18), 18);
+    ::close(client);
+    service.idle();
+    EXPECT_EQ(peer.stream, -1);
+
+    const int next = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(next, 0);
+    service.idle();
+    EXPECT_EQ(peer.stream, master);
+    char byte = 0;
+    EXPECT_EQ(::read(master, &byte, 1), -1);
+    ::close(next);
+}
+
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -9,6 +9,7 @@
 #include "peer/Endpoints.h"
 #include "peer/StreamServer.h"
 #include "sim/Simulator.h"
+#include "sim/SteadyClock.h"
 #include "support/FixedReadingModel.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace stiromat::sim {
+namespace stiromat::peer {
 namespace {
 
 // Lowers the limit on open descriptors to those open now, for one scope.
@@ -62,8 +63,8 @@ int connectTo(int listenerFd) {
 
 TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
     test::FixedReadingModel model;
-    Simulator brick(model);
-    StreamServer server(brick, false);
+    sim::Simulator brick(model);
+    StreamServer server(brick, false, sim::steadyMilliseconds);
     const Listener listener = listenOn({"127.0.0.1", 0});
     const int listenerFd = listener.fd;
     TcpService service(listener, server);
@@ -82,7 +83,7 @@ TEST(TcpService, StopsWatchingTheListenerUntilTheNextIdleStepWhenAcceptFails) {
     EXPECT_EQ(service.watched(), std::vector<int>{});
     service.idle();
     EXPECT_EQ(service.watched(), std::vector<int>{listenerFd});
-    // With descriptors to spare the waiting client is taken and served.
+    // With descriptors to spare the waiting client is accepted and served.
     service.readable(listenerFd);
     const std::vector<int> watched = service.watched();
     ASSERT_EQ(watched.size(), 2u);
@@ -118,5 +119,26 @@ TEST(TcpService, WatchesThePeersOwnDescriptorsAndHoldsTheClientBackWhenAsked) {
     ::close(client);
 }
 
+TEST(TcpService, FindsThatAClientHeldBackHasGone) {
+    test::OwnDescriptorPeer peer;
+    const Listener listener = listenOn({"127.0.0.1", 0});
+    const int listenerFd = listener.fd;
+    TcpService service(listener, peer);
+    const int client = connectTo(listenerFd);
+    ASSERT_GE(client, 0);
+    service.readable(listenerFd);
+    ASSERT_GE(peer.stream, 0);
+    peer.wants = false;
+    service.idle();
+    EXPECT_GE(peer.stream, 0);
+
+    // Its request waits unread as it leaves.
+    ASSERT_EQ(::write(client, "1 cmd 2 0 out 2,7\n", 18), 18);
+    ::close(client);
+    service.idle();
+    EXPECT_EQ(peer.stream, -1);
+    EXPECT_EQ(service.watched(), (std::vector<int>{peer.own[0], listenerFd}));
+}
+
 } // namespace
-} // namespace stiromat::sim
+} // namespace stiromat::peer

@@ -2,9 +2,9 @@
 // A tiny firmware for the emulated board's tests: it answers one-byte
 // commands on the serial line so that a test can set any register, read it
 // back, take an ADC reading, echo bytes, answer a whole request, sound a
-// tone on pin 12, turn deaf for a while, tell the cause of its last reset,
-// and make the firmware halt, hang, crash, reset through the watchdog or
-// flood the line. Built with BUSY
+// tone on pin 12, turn deaf for a while or for good, tell the cause of its
+// last reset, and make the firmware halt, hang, crash, reset through the
+// watchdog or flood the line. Built with BUSY
 // defined it polls instead of sleeping, like a firmware that never sleeps.
 #include <avr/interrupt.h>
 #include <avr/io.h>
@@ -167,6 +167,12 @@ int main(void) {
             _delay_ms(20);
             sei();
             break;
+        case 'S':
+            // Deaf for good, though the chip runs on: bytes that arrive
+            // wait on the line until a reset.
+            UCSR0B &= (uint8_t) ~(1u << RXCIE0);
+            for (;;)
+                get();
         case 'D':
             wdt_enable(WDTO_15MS);
             for (;;)
