@@ -68,6 +68,16 @@ void StationHost::tellStatusOf(Form& form) {
     if (!publisher_)
         return;
     QObject::connect(&notice_, &QTimer::timeout, [this, &form] {
+        if (status_.otherStations > 0 && !toldOfOthers_) {
+            if (form.showNotice(
+                    stations::otherStationsNotice(status_.otherStations).toStdString())) {
+                toldOfOthers_ = true;
+                // What the broker notice said is gone from the line: say it
+                // again next time, if it still holds.
+                shown_.clear();
+            }
+            return;
+        }
         const std::string notice =
             stations::brokerNotice(status_, QDateTime::currentDateTimeUtc()).toStdString();
         if (!notice.empty()) {

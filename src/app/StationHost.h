@@ -23,7 +23,8 @@ class Publisher;
 // a publisher on a thread of its own that sends every run the record holds
 // and has not marked sent, nudged the moment the form keeps a run. The
 // form's thread never waits on it; once a second it puts on the status
-// line, between runs, what the organiser must know about the broker.
+// line, between runs, what the organiser must know about the broker, and
+// once that runs under an earlier station's name are not sent.
 class StationHost {
 public:
     StationHost();
@@ -48,6 +49,7 @@ private:
     stations::StationStatus status_;
     QTimer notice_;
     std::string shown_;
+    bool toldOfOthers_ = false;
 };
 
 } // namespace stiromat

@@ -30,4 +30,15 @@ QString brokerNotice(const StationStatus& status, const QDateTime& now) {
     return waiting + tr(": its broker does not answer. They are kept and sent when it does.");
 }
 
+QString otherStationsNotice(std::size_t count) {
+    const int runs = static_cast<int>(count);
+    return runs == 1 ? tr("1 run in this event record was taken under another station's name: "
+                          "it stays in this station's record and its export, not on the "
+                          "scoreboard.")
+                     : tr("%n runs in this event record were taken under another station's "
+                          "name: they stay in this station's record and its export, not on the "
+                          "scoreboard.",
+                          runs);
+}
+
 } // namespace stiromat::stations

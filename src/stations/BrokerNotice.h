@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 
 namespace stiromat::stations {
 
@@ -18,5 +19,10 @@ namespace stiromat::stations {
 inline constexpr std::chrono::seconds Patience{60};
 
 QString brokerNotice(const StationStatus& status, const QDateTime& now);
+
+// Said once when the record holds runs under another station's name: they
+// stay in this station's record and export, the scoreboard does not get
+// them. Names nobody.
+QString otherStationsNotice(std::size_t count);
 
 } // namespace stiromat::stations

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace stiromat::stations {
 
 Publisher::Publisher(std::string recordPath, std::string event, std::string station,
@@ -94,7 +96,13 @@ void Publisher::look() {
             outbox_->markSent(acknowledged_, event::utcTime(std::chrono::system_clock::now()));
             acknowledged_.clear();
         }
-        const std::vector<event::Run> unsent = outbox_->unsent();
+        std::vector<event::Run> unsent = outbox_->unsent();
+        // The broker would acknowledge a run under another station's topic
+        // and drop it: marked sent, it would never arrive anywhere.
+        const auto others = std::ranges::remove_if(
+            unsent, [this](const event::Run& run) { return run.station != station_; });
+        status.otherStations = static_cast<std::size_t>(others.size());
+        unsent.erase(others.begin(), others.end());
         status.problem.clear();
         status.unsent = unsent.size();
         status.oldestUnsent =
@@ -105,9 +113,8 @@ void Publisher::look() {
             for (const event::Run& run : unsent) {
                 if (published_.contains(run.runId))
                     continue;
-                const int id =
-                    client_->publish(RunMessage::runTopic(event_, run.station, run.runId),
-                                     RunMessage::encode(run), true);
+                const int id = client_->publish(RunMessage::runTopic(event_, station_, run.runId),
+                                                RunMessage::encode(run), true);
                 if (id < 0)
                     continue;
                 inFlight_[id] = run.runId;

@@ -19,10 +19,12 @@ class Outbox;
 namespace stiromat::stations {
 
 // A station's finished runs, published from its event record to the
-// event's broker so that none is lost: every run the record holds and has
-// not marked sent is published, retained and with QoS 1, oldest first, at
-// the start and at every connect; a run is marked sent only when the broker
-// acknowledges it. It looks at the record again when nudged and every
+// event's broker so that none is lost: every run the record holds, took
+// under this station's name and has not marked sent is published, retained
+// and with QoS 1, oldest first, at the start and at every connect; a run is
+// marked sent only when the broker acknowledges it. Runs taken under
+// another name stay unsent in the record (the broker would drop them) and
+// are only counted. It looks at the record again when nudged and every
 // LookInterval. Presence: "online" at connect, the will "offline". Meant to
 // live on a thread of its own: the record and the network are never waited
 // on from the game's.

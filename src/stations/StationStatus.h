@@ -17,6 +17,10 @@ struct StationStatus {
     QString refusal;
     std::size_t unsent = 0;
     QDateTime oldestUnsent;
+    // Unsent runs the record holds under another station's name (this
+    // station's earlier name): the broker lets a station write only under
+    // its own, so they are kept in the record and its export, not sent.
+    std::size_t otherStations = 0;
     // The record cannot be read for its outbox; empty when it can.
     QString problem;
 

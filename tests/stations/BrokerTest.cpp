@@ -42,6 +42,33 @@ TEST_F(BrokerTest, RunsWaitingInTheRecordAreSentAtTheStartAndMarkedSent) {
     }));
 }
 
+TEST_F(BrokerTest, RunsTakenUnderAnEarlierStationNameStayUnsentInTheRecord) {
+    ASSERT_TRUE(broker_.start());
+    const event::Run earlier = finishedRun("hall-2", "Earlier", 70, 0);
+    const event::Run own = finishedRun("hall-1", "Own", 90, 0);
+    {
+        event::RecordWriter writer(record("hall-1"));
+        writer.append(earlier);
+        writer.append(own);
+    }
+    Scoreboard board(broker_);
+    Station station(broker_, record("hall-1"), "hall-1");
+    ASSERT_TRUE(waitFor([&] { return board.handedOn().contains(own.runId); }));
+    // The broker acknowledges a run under a topic its ACL denies and drops
+    // it: sent, it would be marked so and never arrive.
+    ASSERT_TRUE(waitFor([&] { return station.status().otherStations == 1; }));
+    EXPECT_EQ(station.status().unsent, 0u);
+    const std::vector<event::Run> unsent = event::Outbox(record("hall-1")).unsent();
+    ASSERT_EQ(unsent.size(), 1u);
+    EXPECT_EQ(unsent.front().runId, earlier.runId);
+    EXPECT_FALSE(board.handedOn().contains(earlier.runId));
+    EXPECT_EQ(stations::brokerNotice(station.status(), QDateTime::currentDateTimeUtc()), "");
+
+    const QString notice = stations::otherStationsNotice(station.status().otherStations);
+    EXPECT_TRUE(notice.contains("1 run")) << notice.toStdString();
+    EXPECT_FALSE(notice.contains("hall-2") || notice.contains("Earlier"));
+}
+
 TEST_F(BrokerTest, ARunFinishedWhileTheBrokerIsDownArrivesWhenItIsBack) {
     Station station(broker_, record("hall-1"), "hall-1");
     const event::Run run = station.finish("Anna", 95, 20);
