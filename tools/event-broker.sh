@@ -93,10 +93,12 @@ allow_anonymous false
 password_file $folder/passwords
 acl_file $folder/acl
 # Runs are retained and kept across a restart of the broker: saved at a
-# clean stop and every ten seconds.
+# clean stop and every second, so a broker killed outright (power cut)
+# loses at most the last second's runs, which the stations have marked
+# sent. Saving at every change would write the whole store for each run.
 persistence true
 persistence_location $folder/data/
-autosave_interval 10
+autosave_interval 1
 # A run is a few hundred bytes; nothing near this is ever needed.
 max_packet_size 65536
 log_dest stderr

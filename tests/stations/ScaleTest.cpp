@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <unistd.h>
 
@@ -17,6 +18,12 @@ std::size_t residentBytes() {
     std::size_t resident = 0;
     status >> size >> resident;
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+qint64 threadMicroseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 qint64 percentile99(std::vector<qint64> values) {
@@ -38,7 +45,11 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
     ASSERT_TRUE(broker.start());
 
     Scoreboard board(broker);
+    // The board's own work per update (thread time), and the same as the
+    // clock on the wall sees it, which on a loaded machine also holds the
+    // time other processes had the core.
     std::vector<qint64> updates;
+    std::vector<qint64> wallUpdates;
     std::vector<qint64> latencies;
     QObject::connect(&board.subscriber(), &stations::Subscriber::runs, &board.board(),
                      [&](const std::vector<event::Run>& runs) {
@@ -50,8 +61,10 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
                                            .toMSecsSinceEpoch());
                          QElapsedTimer update;
                          update.start();
+                         const qint64 cpu = threadMicroseconds();
                          board.board().take(runs);
-                         updates.push_back(update.nsecsElapsed() / 1000);
+                         updates.push_back(threadMicroseconds() - cpu);
+                         wallUpdates.push_back(update.nsecsElapsed() / 1000);
                      });
     const std::size_t before = residentBytes();
     std::vector<std::unique_ptr<Station>> stations;
@@ -69,9 +82,10 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
                             [](const auto& entry) { return entry.second == 1; }));
     const qint64 updateP99 = percentile99(updates);
     const qint64 latencyP99 = percentile99(latencies);
-    std::printf("board updates: %zu, p99 %lld µs; finish to board p99 %lld ms; memory %zu MiB "
-                "(process, stations included) grown by %zu MiB\n",
+    std::printf("board updates: %zu, p99 %lld µs of work, %lld µs on the wall; finish to board "
+                "p99 %lld ms; memory %zu MiB (process, stations included) grown by %zu MiB\n",
                 updates.size(), static_cast<long long>(updateP99),
+                static_cast<long long>(percentile99(wallUpdates)),
                 static_cast<long long>(latencyP99), residentBytes() >> 20,
                 (residentBytes() - before) >> 20);
     EXPECT_LE(updateP99, 50000);
