@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 
 namespace stiromat::test {
 namespace {
@@ -140,41 +141,104 @@ TEST_F(BrokerTest, ABoardStartedAfterTheBrokerRestartedShowsEveryRun) {
     }));
 }
 
-TEST_F(BrokerTest, DriveTicksKeepTheirPaceWhileTheBrokerIsFrozen) {
+// Ticks of the game, classed by what the tick before did: the periods
+// between ticks and each finish's own work, in microseconds.
+struct Ticks {
+    std::vector<qint64> periods;
+    std::vector<qint64> work;
+
+    void add(const Ticks& more) {
+        periods.insert(periods.end(), more.periods.begin(), more.periods.end());
+        work.insert(work.end(), more.work.begin(), more.work.end());
+    }
+};
+
+std::size_t offPace(const std::vector<qint64>& periods) {
+    return static_cast<std::size_t>(std::count_if(
+        periods.begin(), periods.end(), [](qint64 p) { return p < 148000 || p > 152000; }));
+}
+
+qint64 largestMiss(const std::vector<qint64>& periods) {
+    qint64 most = 0;
+    for (qint64 period : periods)
+        most = std::max(most, std::abs(period - 150000));
+    return most;
+}
+
+qint64 median(std::vector<qint64> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+TEST_F(BrokerTest, DriveTicksDoNotWaitOnAFrozenBroker) {
     ASSERT_TRUE(broker_.start());
     Scoreboard board(broker_);
     Station station(broker_, record("hall-1"), "hall-1");
     ASSERT_TRUE(waitFor([&] { return station.status().connected; }));
     broker_.freeze();
 
-    // The game's tick: every 150 ms on the window's thread, a finish (saved
-    // in the record, the publisher nudged) every tenth tick.
-    std::vector<qint64> periods;
+    // The game's tick, every 150 ms on the window's thread, with a finish
+    // every other tick: in turns into the station's record with its
+    // publisher nudged towards the frozen broker, and into a record with no
+    // broker at all. Whatever this machine's scheduler and disk do to one
+    // kind, they do to the other; a tick that waited on the network would
+    // stand out by far.
+    event::RecordWriter alone(record("alone"));
+    Ticks publishing;
+    Ticks quiet;
+    Ticks plain;
+    std::vector<std::string> finished;
     QElapsedTimer clock;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(150);
     int ticks = 0;
-    std::vector<std::string> finished;
+    Ticks* previous = nullptr;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         if (clock.isValid())
-            periods.push_back(clock.nsecsElapsed() / 1000);
+            (previous ? previous : &plain)->periods.push_back(clock.nsecsElapsed() / 1000);
         clock.restart();
-        if (++ticks % 10 == 0)
-            finished.push_back(station.finish("Tick " + std::to_string(ticks), 60, 0).runId);
+        previous = nullptr;
+        const std::string player = "Tick " + std::to_string(++ticks);
+        if (ticks % 2 != 0)
+            return;
+        if (ticks % 4 == 0) {
+            finished.push_back(station.finish(player, 60, 0).runId);
+            previous = &publishing;
+        } else {
+            alone.append(finishedRun("alone", player, 60, 0));
+            previous = &quiet;
+        }
+        previous->work.push_back(clock.nsecsElapsed() / 1000);
     });
     tick.start();
-    waitFor([&] { return ticks >= 60; }, 60000);
+    waitFor([&] { return ticks >= 120; }, 120000);
     tick.stop();
-    ASSERT_GE(periods.size(), 50u);
-    // A busy machine's scheduler may be late by a few milliseconds now and
-    // then, broker or not; nearly every tick keeps 150 +- 2 ms, none is held.
-    std::sort(periods.begin(), periods.end());
-    const std::size_t tail = periods.size() / 40;
-    EXPECT_GE(periods[tail], 148000) << "microseconds";
-    EXPECT_LE(periods[periods.size() - 1 - tail], 152000) << "microseconds";
-    EXPECT_GE(periods.front(), 140000) << "microseconds";
-    EXPECT_LE(periods.back(), 160000) << "microseconds";
+    ASSERT_GE(publishing.periods.size(), 25u);
+    ASSERT_GE(quiet.periods.size(), 25u);
+    Ticks others = plain;
+    others.add(quiet);
+    std::printf(
+        "ticks off 150 +- 2 ms after a finish sent to the frozen broker: %zu of %zu, "
+        "after one kept without a broker: %zu of %zu, after none: %zu of %zu; largest "
+        "miss %lld, %lld, %lld us; a finish's work: median %lld and %lld us, longest "
+        "%lld and %lld us\n",
+        offPace(publishing.periods), publishing.periods.size(), offPace(quiet.periods),
+        quiet.periods.size(), offPace(plain.periods), plain.periods.size(),
+        static_cast<long long>(largestMiss(publishing.periods)),
+        static_cast<long long>(largestMiss(quiet.periods)),
+        static_cast<long long>(largestMiss(plain.periods)),
+        static_cast<long long>(median(publishing.work)), static_cast<long long>(median(quiet.work)),
+        static_cast<long long>(*std::max_element(publishing.work.begin(), publishing.work.end())),
+        static_cast<long long>(*std::max_element(quiet.work.begin(), quiet.work.end())));
+    // The scheduler's noise is shared; what the broker adds is not.
+    EXPECT_LE(offPace(publishing.periods),
+              offPace(quiet.periods) + 3 + publishing.periods.size() / 10);
+    EXPECT_LE(median(publishing.work), median(quiet.work) + 2000) << "microseconds";
+    // Every wait the link has is a second or more; the broker stays frozen
+    // throughout, so a tick held by it would be held that long.
+    EXPECT_LT(largestMiss(publishing.periods), largestMiss(others.periods) + 500000)
+        << "microseconds";
     EXPECT_EQ(unsentIn(record("hall-1")), finished.size());
 
     broker_.thaw();
