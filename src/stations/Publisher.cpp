@@ -16,7 +16,7 @@ namespace stiromat::stations {
 Publisher::Publisher(std::string recordPath, std::string event, std::string station,
                      MqttClient::Settings settings, QObject* parent)
     : QObject(parent), recordPath_(std::move(recordPath)), event_(std::move(event)),
-      station_(std::move(station)), settings_(std::move(settings)) {
+      station_(std::move(station)), settings_(std::move(settings)), timer_(this) {
     settings_.clientId = "stiromat-" + event_ + "-" + station_;
     settings_.willTopic = RunMessage::stationTopic(event_, station_);
     settings_.willPayload = RunMessage::Offline;

@@ -59,6 +59,7 @@ private:
     MqttClient::Settings settings_;
     std::unique_ptr<MqttClient> client_;
     std::unique_ptr<event::Outbox> outbox_;
+    // A child, so that it moves to the publisher's thread with it.
     QTimer timer_;
     bool connected_ = false;
     // Runs published and not yet acknowledged, by message id and by run id.

@@ -43,6 +43,17 @@ TEST_F(BrokerTest, RunsWaitingInTheRecordAreSentAtTheStartAndMarkedSent) {
     }));
 }
 
+TEST_F(BrokerTest, AStationOnItsOwnThreadLooksAtItsRecordUnasked) {
+    ASSERT_TRUE(broker_.start());
+    Scoreboard board(broker_);
+    Station station(broker_, record("hall-1"), "hall-1");
+    ASSERT_TRUE(waitFor([&] { return station.status().connected; }));
+    // Nobody tells the publisher: its own look, once a second, finds it.
+    const event::Run run = station.finish("Anna", 95, 20, Station::Nudge::No);
+    EXPECT_TRUE(waitFor([&] { return board.handedOn().contains(run.runId); }, 10000));
+    EXPECT_TRUE(waitFor([&] { return unsentIn(record("hall-1")) == 0; }, 10000));
+}
+
 TEST_F(BrokerTest, RunsTakenUnderAnEarlierStationNameStayUnsentInTheRecord) {
     ASSERT_TRUE(broker_.start());
     const event::Run earlier = finishedRun("hall-2", "Earlier", 70, 0);

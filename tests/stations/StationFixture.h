@@ -84,10 +84,13 @@ public:
         delete publisher_;
     }
 
-    event::Run finish(const std::string& player, std::int64_t seconds, std::int64_t points) {
+    enum class Nudge { Yes, No };
+    event::Run finish(const std::string& player, std::int64_t seconds, std::int64_t points,
+                      Nudge nudge = Nudge::Yes) {
         event::Run run = finishedRun(name_, player, seconds, points);
         writer_.append(run);
-        QMetaObject::invokeMethod(publisher_, "nudge", Qt::QueuedConnection);
+        if (nudge == Nudge::Yes)
+            QMetaObject::invokeMethod(publisher_, "nudge", Qt::QueuedConnection);
         return run;
     }
     const stations::StationStatus& status() const { return status_; }
