@@ -296,8 +296,9 @@ TEST_F(BrokerTest, BadMessagesAreCountedAndIgnored) {
     writer.start();
     ASSERT_TRUE(waitFor([&] { return connected; }));
 
-    // Once the board hears the writer, it hears all that follows.
-    writer.publish(stations::RunMessage::stationTopic(Event, "hall-1"), "online", false);
+    // Once the board hears the writer, it hears all that follows; retained,
+    // so that a board still subscribing hears it too.
+    writer.publish(stations::RunMessage::stationTopic(Event, "hall-1"), "online", true);
     ASSERT_TRUE(waitFor([&] { return board.subscriber().stations().contains("hall-1"); }));
 
     const event::Run run = finishedRun("hall-1", "Anna", 95, 20);
