@@ -48,12 +48,11 @@ int main(int argc, char* argv[]) {
         QObject::connect(&finishing, &QTimer::timeout, [&] {
             const std::int64_t seconds = 60 + finished % 90;
             const std::int64_t points = finished % 5 * 10;
-            writer->append({stiromat::event::newRunId(), station,
-                            "Player " + std::to_string(++finished), "Street 1", "1234 AB Town",
-                            seconds, points,
-                            *stiromat::runScore(static_cast<double>(seconds),
-                                                static_cast<double>(points)),
-                            stiromat::event::utcTime(std::chrono::system_clock::now())});
+            writer->append(
+                {stiromat::event::newRunId(), station, "Player " + std::to_string(++finished),
+                 "Street 1", "1234 AB Town", seconds, points,
+                 *stiromat::runScore(static_cast<double>(seconds), static_cast<double>(points)),
+                 stiromat::event::utcTime(std::chrono::system_clock::now())});
             publisher.nudge();
         });
         finishing.start(std::atoi(argv[5]));
