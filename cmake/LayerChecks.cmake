@@ -83,6 +83,9 @@ function(stiromat_check_layers)
       stiromat_peer stiromat_event)
     _stiromat_forbid_links(${library} Qt6::Core SDL2::SDL2)
   endforeach()
+  # The stations' link to the broker is plain Qt Core over libmosquitto: the
+  # board links it, so it must not reach the game.
+  _stiromat_forbid_links(stiromat_stations Qt6::Gui Qt6::Widgets SDL2::SDL2 ${rules} ${shell})
   # A program reads its command line before anything needs a display.
   _stiromat_forbid_links(stiromat_cli Qt6::Gui Qt6::Widgets SDL2::SDL2)
   _stiromat_forbid_links(brick-sim SDL2::SDL2 ${rules} stiromat_window stiromat_platform

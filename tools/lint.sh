@@ -18,6 +18,7 @@ firmata:       protocol : none
 sim:           protocol : none
 board:         sim : none
 event:         : none
+stations:      event language : core
 controls:      : core
 brick:         controls : core
 run:           brick controls : core
@@ -28,7 +29,7 @@ link:          protocol firmata sim : any
 course-window: sim language : any
 peer:          protocol sim : none
 brick-sim:     peer board course-window sim protocol cli language : any
-scoreboard:    event cli language : any
+scoreboard:    stations event cli language : any
 app:           * : any
 "
 

@@ -10,7 +10,7 @@ set -euo pipefail
 STIROMAT_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-l10n-tools libgl-dev
-  libsdl2-dev libsqlite3-dev
+  libsdl2-dev libsqlite3-dev libmosquitto-dev
   libsimavr-dev libelf-dev
   fonts-liberation
 )
@@ -19,10 +19,12 @@ STIROMAT_RUN_PACKAGES=(
 # with clang, the package and its checks, the virtual displays and fonts the
 # window tests draw on, what tools/measure-first-start.sh needs (a fresh
 # system to measure in, xwininfo to see the window), and the scoreboard with
-# what its tests drive (a headless Chromium, Python's CSV reader).
+# what its tests drive (a headless Chromium, Python's CSV reader), and the
+# MQTT broker and its clients that the stations' tests run.
 STIROMAT_TEST_PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev
   chromium chromium-driver python3
+  mosquitto mosquitto-clients
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-avr avr-libc arduino-core-avr avrdude
   clang clang-format libclang-rt-14-dev

@@ -122,6 +122,95 @@
     </message>
 </context>
 <context>
+    <name>BrokerAddress</name>
+    <message>
+        <source>the broker is written mqtt://[USER@]HOST[:PORT] or mqtts://[USER@]HOST[:PORT]</source>
+        <translation>de broker schrijf je als mqtt://[GEBRUIKER@]HOST[:POORT] of mqtts://[GEBRUIKER@]HOST[:POORT]</translation>
+    </message>
+    <message>
+        <source>a password does not go on the command line: use STIROMAT_BROKER_PASSWORD or --broker-password-file FILE</source>
+        <translation>een wachtwoord hoort niet op de opdrachtregel: gebruik STIROMAT_BROKER_PASSWORD of --broker-password-file BESTAND</translation>
+    </message>
+    <message>
+        <source>the broker is written mqtt://[USER@]HOST[:PORT]; nothing may follow it</source>
+        <translation>de broker schrijf je als mqtt://[GEBRUIKER@]HOST[:POORT]; daarna mag niets volgen</translation>
+    </message>
+    <message>
+        <source>the broker&apos;s port must lie from 1 to 65535</source>
+        <translation>de poort van de broker moet tussen 1 en 65535 liggen</translation>
+    </message>
+</context>
+<context>
+    <name>BrokerNotice</name>
+    <message>
+        <source>The scoreboard does not accept this station: %1. Check the station&apos;s user name and password; the runs are kept and sent once it does.</source>
+        <translation>Het scorebord neemt dit station niet aan: %1. Controleer de gebruikersnaam en het wachtwoord van het station; de ritten blijven bewaard en gaan mee zodra het wel lukt.</translation>
+    </message>
+    <message>
+        <source>1 run is not yet on the scoreboard</source>
+        <translation>1 rit staat nog niet op het scorebord</translation>
+    </message>
+    <message>
+        <source>%1 runs are not yet on the scoreboard</source>
+        <translation>%1 ritten staan nog niet op het scorebord</translation>
+    </message>
+    <message>
+        <source>: its broker cannot be reached. They are kept and sent when it is back.</source>
+        <translation>: de broker is niet bereikbaar. Ze blijven bewaard en gaan mee zodra hij terug is.</translation>
+    </message>
+    <message>
+        <source>: its broker does not answer. They are kept and sent when it does.</source>
+        <translation>: de broker antwoordt niet. Ze blijven bewaard en gaan mee zodra hij antwoordt.</translation>
+    </message>
+    <message>
+        <source>1 run in this event record was taken under another station&apos;s name: it stays in this station&apos;s record and its export, not on the scoreboard.</source>
+        <translation>1 rit in dit evenementenregister is gereden onder de naam van een ander station: die blijft in het bestand en de export van dit station, niet op het scorebord.</translation>
+    </message>
+    <message>
+        <source>%1 runs in this event record were taken under another station&apos;s name: they stay in this station&apos;s record and its export, not on the scoreboard.</source>
+        <translation>%1 ritten in dit evenementenregister zijn gereden onder de naam van een ander station: die blijven in het bestand en de export van dit station, niet op het scorebord.</translation>
+    </message>
+</context>
+<context>
+    <name>BrokerOptions</name>
+    <message>
+        <source>The event&apos;s MQTT broker, mqtt://[USER@]HOST[:PORT] or mqtts://… for TLS, through which the stations&apos; finished runs reach one scoreboard.</source>
+        <translation>De MQTT-broker van het evenement, mqtt://[GEBRUIKER@]HOST[:POORT] of mqtts://… voor TLS, waarlangs de gereden ritten van alle stations één scorebord bereiken.</translation>
+    </message>
+    <message>
+        <source>The event&apos;s name on the broker (default: event).</source>
+        <translation>De naam van het evenement op de broker (standaard: event).</translation>
+    </message>
+    <message>
+        <source>Read the broker password from the first line of FILE.</source>
+        <translation>Lees het wachtwoord voor de broker uit de eerste regel van FILE.</translation>
+    </message>
+    <message>
+        <source>The certificate authority that signed an mqtts:// broker&apos;s certificate (default: the system&apos;s).</source>
+        <translation>De certificaatautoriteit die het certificaat van een mqtts://-broker ondertekende (standaard: die van het systeem).</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --broker URL</source>
+        <translation>--%1 hoort bij --broker URL</translation>
+    </message>
+    <message>
+        <source>--event-name needs a name without &quot;/&quot;, &quot;+&quot;, &quot;#&quot; or control characters</source>
+        <translation>--event-name wil een naam zonder &quot;/&quot;, &quot;+&quot;, &quot;#&quot; of stuurtekens</translation>
+    </message>
+    <message>
+        <source>--broker-password-file: %1 cannot be read</source>
+        <translation>--broker-password-file: %1 is niet te lezen</translation>
+    </message>
+    <message>
+        <source>--broker-ca goes with an mqtts:// broker</source>
+        <translation>--broker-ca hoort bij een mqtts://-broker</translation>
+    </message>
+    <message>
+        <source>--broker-ca: %1 does not exist</source>
+        <translation>--broker-ca: %1 bestaat niet</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Show this help and end.</source>
@@ -431,6 +520,10 @@
         <source>Qt&apos;s own options, such as -platform NAME, -display DISPLAY and -style STYLE, are handed on to Qt.</source>
         <translation>De eigen opties van Qt, zoals -platform NAAM, -display BEELDSCHERM en -style STIJL, gaan door naar Qt.</translation>
     </message>
+    <message>
+        <source>The broker&apos;s password for this station.</source>
+        <translation>Het wachtwoord voor de broker van dit station.</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
@@ -467,6 +560,25 @@
     <message>
         <source>the port in the listen address &quot;%1&quot; is not a number from 0 to 65535</source>
         <translation>de poort in het luisteradres &quot;%1&quot; is geen getal van 0 tot 65535</translation>
+    </message>
+</context>
+<context>
+    <name>MqttClient</name>
+    <message>
+        <source>the broker refused the user name or password</source>
+        <translation>de broker weigerde de gebruikersnaam of het wachtwoord</translation>
+    </message>
+    <message>
+        <source>the broker refused the connection (code %1)</source>
+        <translation>de broker weigerde de verbinding (code %1)</translation>
+    </message>
+    <message>
+        <source>the link to the broker was lost</source>
+        <translation>de verbinding met de broker is verbroken</translation>
+    </message>
+    <message>
+        <source>the broker cannot be reached</source>
+        <translation>de broker is niet bereikbaar</translation>
     </message>
 </context>
 <context>
@@ -555,6 +667,33 @@
     </message>
 </context>
 <context>
+    <name>RunMessage</name>
+    <message>
+        <source>larger than 4 KiB</source>
+        <translation>groter dan 4 KiB</translation>
+    </message>
+    <message>
+        <source>not a run&apos;s topic</source>
+        <translation>geen onderwerp van een rit</translation>
+    </message>
+    <message>
+        <source>not JSON</source>
+        <translation>geen JSON</translation>
+    </message>
+    <message>
+        <source>a field is missing or wrong</source>
+        <translation>een veld ontbreekt of klopt niet</translation>
+    </message>
+    <message>
+        <source>under another station&apos;s or run&apos;s topic</source>
+        <translation>onder het onderwerp van een ander station of andere rit</translation>
+    </message>
+    <message>
+        <source>a score that does not add up</source>
+        <translation>een score die niet klopt</translation>
+    </message>
+</context>
+<context>
     <name>Scoreboard</name>
     <message>
         <source>Wrote 1 run to %1</source>
@@ -604,6 +743,30 @@
         <source>no display for the board window; start it with --headless and --http to serve the page only</source>
         <translation>geen beeldscherm voor het scorebordvenster; start met --headless en --http om alleen de pagina te serveren</translation>
     </message>
+    <message>
+        <source>Broker: %1</source>
+        <translation>Broker: %1</translation>
+    </message>
+    <message>
+        <source>connecting…</source>
+        <translation>verbinden…</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3 runs</source>
+        <translation>%1 %2, %3 ritten</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>verbonden</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>niet verbonden</translation>
+    </message>
+    <message>
+        <source>%1 messages ignored (last: %2)</source>
+        <translation>%1 berichten genegeerd (laatste: %2)</translation>
+    </message>
 </context>
 <context>
     <name>ScoreboardCommandLine</name>
@@ -622,14 +785,6 @@
     <message>
         <source>--headless shows no window; leave out --%1</source>
         <translation>--headless toont geen venster; laat --%1 weg</translation>
-    </message>
-    <message>
-        <source>--headless needs the event record: --event PATH</source>
-        <translation>--headless heeft het evenementenregister nodig: --event PAD</translation>
-    </message>
-    <message>
-        <source>Shows an event&apos;s high scores to the audience: a board window for a projector or a second screen, and a live web page for phones and screens in the hall. It reads the event record that &quot;stiromat --event PATH&quot; writes, read-only, while the game plays on, and shows a finish within a second.</source>
-        <translation>Toont de topscores van een evenement aan het publiek: een scorebordvenster voor een beamer of een tweede scherm, en een live webpagina voor telefoons en schermen in de zaal. Het leest het evenementenregister dat &quot;stiromat --event PAD&quot; schrijft, alleen lezend, terwijl het spel doorgaat, en toont een finish binnen een seconde.</translation>
     </message>
     <message>
         <source>The event record (default: the variable STIROMAT_EVENT; without either, the window asks for it).</source>
@@ -699,6 +854,29 @@
         <source>--export-csv needs the path of the file to write</source>
         <translation>--export-csv heeft het pad nodig van het bestand om te schrijven</translation>
     </message>
+    <message>
+        <source>%1 reads the record only; leave out --broker</source>
+        <translation>%1 leest alleen het evenementenregister; laat --broker weg</translation>
+    </message>
+    <message>
+        <source>--headless needs the event record (--event PATH) or the broker (--broker URL)</source>
+        <translation>--headless heeft het evenementenregister (--event PAD) of de broker (--broker URL) nodig</translation>
+    </message>
+    <message>
+        <source>Shows an event&apos;s high scores to the audience: a board window for a projector or a second screen, and a live web page for phones and screens in the hall. It reads the event record that &quot;stiromat --event PATH&quot; writes, read-only, while the game plays on, and shows a finish within a second; or, with --broker, the runs of every station of the event from its MQTT broker, and each station&apos;s state.</source>
+        <translation>Toont de topscores van een evenement aan het publiek: een scorebordvenster voor een beamer of een tweede scherm, en een live webpagina voor telefoons en schermen in de zaal. Het leest het evenementenregister dat &quot;stiromat --event PAD&quot; schrijft, alleen lezend, terwijl het spel doorgaat, en toont een finish binnen een seconde; of, met --broker, de ritten van elk station van het evenement via de MQTT-broker, en de toestand van elk station.</translation>
+    </message>
+    <message>
+        <source>The broker&apos;s password for the scoreboard.</source>
+        <translation>Het wachtwoord voor de broker van het scorebord.</translation>
+    </message>
+</context>
+<context>
+    <name>StationHost</name>
+    <message>
+        <source>Every run has reached the scoreboard&apos;s broker.</source>
+        <translation>Alle ritten hebben de broker van het scorebord bereikt.</translation>
+    </message>
 </context>
 <context>
     <name>StickView</name>
@@ -743,6 +921,10 @@
     <message>
         <source>cannot serve the page on %1:%2: %3</source>
         <translation>kan de pagina niet serveren op %1:%2: %3</translation>
+    </message>
+    <message>
+        <source>%1 messages ignored</source>
+        <translation>%1 berichten genegeerd</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,8 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
         language::translate("GameOptions",
                             "This computer's name in the event record (default: the host name)."),
         language::translate("GameOptions", "NAME")));
+    for (const QCommandLineOption& option : stations::brokerCommandLineOptions())
+        line.addOption(option);
     line.addVariable(QStringLiteral("TARN_PORT"),
                      language::translate("GameOptions",
                                          "The brick's port: sim (the default), tcp:HOST:PORT, "
@@ -47,6 +49,8 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
     line.addVariable(
         QStringLiteral("STIROMAT_EVENT"),
         language::translate("GameOptions", "The event record when --event is not given."));
+    line.addVariable(QString::fromLatin1(stations::PasswordVariable),
+                     language::translate("GameOptions", "The broker's password for this station."));
     line.addNote(language::translate("GameOptions",
                                      "Qt's own options, such as -platform NAME, -display DISPLAY "
                                      "and -style STYLE, are handed on to Qt."));
@@ -65,8 +69,23 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
     };
     options.event = eventOptions(given(QStringLiteral("event")), given(QStringLiteral("station")),
                                  environment, hostName);
-    if (!options.event.problem.empty())
+    if (!options.event.problem.empty()) {
         options.exit = line.mistake(QString::fromStdString(options.event.problem));
+        return options;
+    }
+    options.broker = stations::brokerOptions(
+        given, environment.value(QString::fromLatin1(stations::PasswordVariable)),
+        options.event.station);
+    if (!options.broker.problem.isEmpty()) {
+        options.exit = line.mistake(options.broker.problem);
+        return options;
+    }
+    // The record is the outbox: without it a run would be lost with the
+    // broker's first hiccup.
+    if (options.broker.settings && options.event.recordPath.empty())
+        options.exit = line.mistake(
+            QStringLiteral("--broker needs the event record, --event PATH: the runs wait there "
+                           "until the broker has them"));
     return options;
 }
 

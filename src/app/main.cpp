@@ -5,6 +5,7 @@
 #ifndef _WIN32
 #include "app/QuitOnSignal.h"
 #endif
+#include "app/StationHost.h"
 #include "app/StickChoice.h"
 #include "app/StickWindowHost.h"
 #include "base/Failure.h"
@@ -70,6 +71,9 @@ int main(int argc, char* argv[]) {
     if (!event.open(options.event))
         return 1;
 
+    stiromat::StationHost station;
+    station.open(options, event.record());
+
     stiromat::QtMessageBox messageBox;
     stiromat::DesktopHelp help = stiromat::DesktopHelp::forDesktop(nullptr);
     stiromat::LocalClock clock;
@@ -90,7 +94,7 @@ int main(int argc, char* argv[]) {
     });
 
     stiromat::Form form({[&courseHost] { return stiromat::link::makeBrickLibrary(courseHost); },
-                         messageBox, help, clock, joystick, event.record()});
+                         messageBox, help, clock, joystick, station.record()});
     try {
         form.Load();
     } catch (const stiromat::Failure& failure) {
@@ -117,6 +121,7 @@ int main(int argc, char* argv[]) {
         },
         Qt::QueuedConnection);
     event.saveWaitingRunsOf(form);
+    station.tellStatusOf(form);
     const int status = QApplication::exec();
     form.Terminate();
     return status;

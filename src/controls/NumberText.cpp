@@ -2,6 +2,7 @@
 #include "controls/NumberText.h"
 
 #include "base/Failure.h"
+#include "base/RunScore.h"
 
 #include <QLocale>
 #include <QString>
@@ -33,10 +34,10 @@ template <typename Number> std::string shortest(Number value) {
 // Rounds, halves to even; an overflow outside -32768..32767 that shows the
 // value as shown says.
 std::int16_t roundToInt16(double value, const std::string& shown) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+    const auto rounded = nearestInt16(value);
+    if (!rounded)
         throw Failure(FailureCode::Overflow, "Overflow: " + shown + " lies outside -32768..32767");
-    return static_cast<std::int16_t>(rounded);
+    return *rounded;
 }
 
 } // namespace

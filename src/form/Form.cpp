@@ -75,6 +75,13 @@ void Form::saveWaitingRuns() {
     run_.SaveWaitingRuns();
 }
 
+bool Form::showNotice(const std::string& line) {
+    if (controls_.timerEnabled())
+        return false;
+    status_.show(line);
+    return true;
+}
+
 void Form::typed(Control control, std::string text) {
     controls_.setText(control, std::move(text));
 }

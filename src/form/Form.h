@@ -54,6 +54,9 @@ public:
     // Now and then between runs: runs that wait for the event record are
     // tried again.
     void saveWaitingRuns();
+    // A word for the organiser on the status line, between runs only (a
+    // run's line is the run's); false when it was not shown.
+    bool showNotice(const std::string& line);
 
     // The player's typing reaches the core only through here.
     void typed(Control control, std::string text);

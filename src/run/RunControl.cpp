@@ -2,6 +2,7 @@
 #include "run/RunControl.h"
 
 #include "base/MessageBoxInterface.h"
+#include "base/RunScore.h"
 #include "base/Texts.h"
 #include "brick/SendCommand.h"
 #include "controls/FormContext.h"
@@ -36,7 +37,7 @@ void RunControl::FinishRun() {
 
     const double seconds = leadingNumber(controls.text(Control::LblTijd));
     const double points = leadingNumber(controls.text(Control::LblPunt));
-    const std::int16_t score = roundToInt16((1000.0 - seconds) - points);
+    const std::int16_t score = roundToInt16(unroundedScore(seconds, points));
     const std::string scoreText = std::to_string(score);
 
     // Kept before anything waits on the player: a crash while the

@@ -26,6 +26,15 @@ QByteArray boardJson(const BoardView& view) {
     QJsonObject board{{"top", top},
                       {"latest", view.latest ? QJsonValue(rowJson(*view.latest)) : QJsonValue()},
                       {"runs", static_cast<qint64>(view.runs)}};
+    if (!view.stations.empty() || view.ignored > 0) {
+        QJsonArray stations;
+        for (const StationRow& station : view.stations)
+            stations.append(QJsonObject{{"name", QString::fromStdString(station.name)},
+                                        {"online", station.online},
+                                        {"runs", static_cast<qint64>(station.runs)}});
+        board.insert("stations", stations);
+        board.insert("ignored", static_cast<qint64>(view.ignored));
+    }
     return QJsonDocument(board).toJson(QJsonDocument::Compact);
 }
 

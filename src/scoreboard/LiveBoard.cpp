@@ -23,9 +23,17 @@ void LiveBoard::clear() {
     refresh();
 }
 
+void LiveBoard::setStations(std::vector<StationRow> stations, std::size_t ignored) {
+    stations_ = std::move(stations);
+    ignored_ = ignored;
+    refresh();
+}
+
 void LiveBoard::refresh() {
     const Board::Time now = clock_();
     BoardView view = board_.view(now);
+    view.stations = stations_;
+    view.ignored = ignored_;
     if (const auto ends = board_.highlightEnds(now)) {
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*ends - now);
         highlightEnd_.start(std::max(wait, std::chrono::milliseconds(1)));

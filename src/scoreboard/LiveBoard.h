@@ -28,6 +28,8 @@ public:
     void take(const std::vector<event::Run>& runs);
     // Forgets every run, for a source whose runs are all gone.
     void clear();
+    // The stations of a broker, and how many of its messages were ignored.
+    void setStations(std::vector<StationRow> stations, std::size_t ignored);
     const BoardView& view() const { return view_; }
 
 signals:
@@ -40,6 +42,8 @@ private:
     Clock clock_;
     Board board_;
     BoardView view_;
+    std::vector<StationRow> stations_;
+    std::size_t ignored_ = 0;
     QTimer highlightEnd_;
 };
 

@@ -38,6 +38,10 @@ QString clash(const Options& options, const cli::CommandLine& line) {
             return language::translate("ScoreboardCommandLine",
                                        "%1 needs the event record: --event PATH")
                 .arg(batch);
+        if (options.fromBroker())
+            return language::translate("ScoreboardCommandLine",
+                                       "%1 reads the record only; leave out --broker")
+                .arg(batch);
     }
     if (options.headless) {
         if (!options.http)
@@ -49,9 +53,10 @@ QString clash(const Options& options, const cli::CommandLine& line) {
                 return language::translate("ScoreboardCommandLine",
                                            "--headless shows no window; leave out --%1")
                     .arg(QString::fromLatin1(name));
-        if (options.event.isEmpty())
+        if (options.event.isEmpty() && !options.fromBroker())
             return language::translate("ScoreboardCommandLine",
-                                       "--headless needs the event record: --event PATH");
+                                       "--headless needs the event record (--event PATH) or the "
+                                       "broker (--broker URL)");
     }
     return {};
 }
@@ -59,7 +64,8 @@ QString clash(const Options& options, const cli::CommandLine& line) {
 } // namespace
 
 ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
-                                                  const QString& eventFromEnvironment) {
+                                                  const QString& eventFromEnvironment,
+                                                  const QString& brokerPassword) {
     cli::CommandLine line(
         QStringLiteral("stiromat-scoreboard"),
         language::translate("ScoreboardCommandLine",
@@ -67,7 +73,9 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
                             "projector or a second screen, and a live web page for phones and "
                             "screens in the hall. It reads the event record that \"stiromat "
                             "--event PATH\" writes, read-only, while the game plays on, and "
-                            "shows a finish within a second."));
+                            "shows a finish within a second; or, with --broker, the runs of "
+                            "every station of the event from its MQTT broker, and each "
+                            "station's state."));
     line.addOption(QCommandLineOption(
         QStringLiteral("event"),
         language::translate("ScoreboardCommandLine",
@@ -110,9 +118,14 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         language::translate("ScoreboardCommandLine",
                             "Blank every street and number and every postcode and town in the "
                             "record, and end; after --export-csv, once the file is written.")));
+    for (const QCommandLineOption& option : stations::brokerCommandLineOptions())
+        line.addOption(option);
     line.addVariable(QStringLiteral("STIROMAT_EVENT"),
                      language::translate("ScoreboardCommandLine",
                                          "The event record when --event is not given."));
+    line.addVariable(
+        QString::fromLatin1(stations::PasswordVariable),
+        language::translate("ScoreboardCommandLine", "The broker's password for the scoreboard."));
     line.addNote(language::translate(
         "ScoreboardCommandLine",
         "What is kept, and where: the event record, and nothing else, holds each run's name, "
@@ -174,6 +187,15 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         return wrong(say(QT_TRANSLATE_NOOP("ScoreboardCommandLine",
                                            "--export-csv needs the path of the file to write")));
     options.eraseAddresses = line.isSet(QStringLiteral("erase-addresses"));
+    options.broker = stations::brokerOptions(
+        [&line](const QString& name) -> std::optional<QString> {
+            if (!line.isSet(name))
+                return std::nullopt;
+            return line.value(name);
+        },
+        brokerPassword, "scoreboard");
+    if (!options.broker.problem.isEmpty())
+        return wrong(options.broker.problem);
     if (const QString problem = clash(options, line); !problem.isEmpty())
         return wrong(problem);
     return read;

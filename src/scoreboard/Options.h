@@ -3,6 +3,7 @@
 
 #include "cli/CommandLine.h"
 #include "scoreboard/HttpAddress.h"
+#include "stations/BrokerOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ struct Options {
     bool headless = false;
     QString exportCsv;
     bool eraseAddresses = false;
+    // The event's broker, whose runs the board shows; the record then
+    // keeps the merged runs, names and scores only.
+    stations::BrokerOptions broker;
+
+    bool fromBroker() const { return broker.settings.has_value(); }
 
     // Only the export or the erasing, without a board.
     bool batch() const { return !exportCsv.isEmpty() || eraseAddresses; }
@@ -36,7 +42,8 @@ struct ScoreboardCommandLine {
     std::optional<cli::Exit> exit;
 
     static ScoreboardCommandLine read(const QStringList& arguments,
-                                      const QString& eventFromEnvironment);
+                                      const QString& eventFromEnvironment,
+                                      const QString& brokerPassword = {});
 };
 
 } // namespace stiromat::scoreboard

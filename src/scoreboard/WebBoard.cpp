@@ -55,6 +55,7 @@ QByteArray translated(QByteArray page) {
         {"connecting", QT_TRANSLATE_NOOP("WebBoard", "Connecting…")},
         {"empty", QT_TRANSLATE_NOOP("WebBoard", "No scores yet")},
         {"lost", QT_TRANSLATE_NOOP("WebBoard", "Connection lost; connecting again…")},
+        {"ignored", QT_TRANSLATE_NOOP("WebBoard", "%1 messages ignored")},
     };
     page.replace("{{lang}}", language::codeOf(language::spoken()).toUtf8());
     for (const auto& [name, text] : words)

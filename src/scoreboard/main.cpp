@@ -13,9 +13,11 @@
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/Export.h"
 #include "scoreboard/LiveBoard.h"
+#include "scoreboard/MergedRecord.h"
 #include "scoreboard/Options.h"
 #include "scoreboard/RecordFeed.h"
 #include "scoreboard/WebBoard.h"
+#include "stations/Subscriber.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -147,10 +149,66 @@ bool place(BoardWindow& window, const Options& options) {
     return true;
 }
 
+// The board's status line with a broker: its link, each station, and the
+// messages ignored. Station names are the organiser's, never a player's.
+QString brokerStatus(const stiromat::stations::Subscriber& subscriber) {
+    QStringList parts;
+    if (!subscriber.connected())
+        parts << QCoreApplication::translate("Scoreboard", "Broker: %1")
+                     .arg(subscriber.problem().isEmpty()
+                              ? QCoreApplication::translate("Scoreboard", "connecting…")
+                              : subscriber.problem());
+    for (const auto& [name, state] : subscriber.stations())
+        parts << QCoreApplication::translate("Scoreboard", "%1 %2, %3 runs")
+                     .arg(QString::fromStdString(name),
+                          state.online ? QCoreApplication::translate("Scoreboard", "online")
+                                       : QCoreApplication::translate("Scoreboard", "offline"))
+                     .arg(state.runs);
+    if (subscriber.ignored() > 0)
+        parts << QCoreApplication::translate("Scoreboard", "%1 messages ignored (last: %2)")
+                     .arg(subscriber.ignored())
+                     .arg(subscriber.lastFault());
+    return parts.join(" · ");
+}
+
+// The runs of every station from the broker, kept in the board's own record
+// when one was named.
+void feedFromBroker(LiveBoard& board, BoardWindow* window,
+                    stiromat::stations::Subscriber& subscriber, MergedRecord* record) {
+    if (record) {
+        try {
+            board.take(record->runs());
+        } catch (const stiromat::Failure& failure) {
+            complain(fromStd(failure.description()));
+        }
+    }
+    QObject::connect(&subscriber, &stiromat::stations::Subscriber::runs, &board,
+                     [&board, record](const std::vector<stiromat::event::Run>& runs) {
+                         board.take(runs);
+                         if (!record)
+                             return;
+                         try {
+                             record->keep(runs);
+                         } catch (const stiromat::Failure& failure) {
+                             complain(fromStd(failure.description()));
+                         }
+                     });
+    QObject::connect(&subscriber, &stiromat::stations::Subscriber::statusChanged, &board,
+                     [&board, &subscriber, window] {
+                         std::vector<StationRow> rows;
+                         for (const auto& [name, state] : subscriber.stations())
+                             rows.push_back({name, state.online, state.runs});
+                         board.setStations(std::move(rows), subscriber.ignored());
+                         if (window)
+                             window->setStatus(brokerStatus(subscriber));
+                     });
+    subscriber.start();
+}
+
 int serve(Options options, QCoreApplication& application) {
     std::unique_ptr<BoardWindow> window;
     if (!options.headless) {
-        if (options.event.isEmpty()) {
+        if (options.event.isEmpty() && !options.fromBroker()) {
             options.event = QFileDialog::getOpenFileName(
                 nullptr, QApplication::translate("Scoreboard", "Open the event record"));
             if (options.event.isEmpty())
@@ -170,15 +228,31 @@ int serve(Options options, QCoreApplication& application) {
     }
 
     LiveBoard board(static_cast<std::size_t>(options.top));
-    RecordFeed feed(options.event.toStdString());
-    QObject::connect(&feed, &RecordFeed::runs, &board, &LiveBoard::take);
-    QObject::connect(&feed, &RecordFeed::replaced, &board, &LiveBoard::clear);
     QObject::connect(&board, &LiveBoard::changed, &board, [&](const BoardView& view) {
         if (window)
             window->showBoard(view);
         if (web)
             web->publish(boardJson(view));
     });
+    if (options.fromBroker()) {
+        std::unique_ptr<MergedRecord> record;
+        if (!options.event.isEmpty()) {
+            try {
+                record = std::make_unique<MergedRecord>(options.event.toStdString());
+            } catch (const stiromat::Failure& failure) {
+                complain(describe(failure, options.event.toStdString()));
+                return 1;
+            }
+        }
+        stiromat::stations::Subscriber subscriber(options.broker.event, *options.broker.settings);
+        feedFromBroker(board, window.get(), subscriber, record.get());
+        if (window && !place(*window, options))
+            return 2;
+        return application.exec();
+    }
+    RecordFeed feed(options.event.toStdString());
+    QObject::connect(&feed, &RecordFeed::runs, &board, &LiveBoard::take);
+    QObject::connect(&feed, &RecordFeed::replaced, &board, &LiveBoard::clear);
     QObject::connect(&feed, &RecordFeed::problemChanged, &feed, [&](const QString& problem) {
         // The organiser's terminal hears the path; the audience's screen only
         // the cause.
@@ -203,9 +277,11 @@ int serve(Options options, QCoreApplication& application) {
 int main(int argc, char* argv[]) {
     stiromat::language::speakSystemLanguage();
     const char* fromEnvironment = std::getenv("STIROMAT_EVENT");
+    const char* password = std::getenv(stiromat::stations::PasswordVariable);
     const ScoreboardCommandLine line =
         ScoreboardCommandLine::read(stiromat::cli::argumentsOf(argc, argv),
-                                    fromEnvironment ? QString::fromLocal8Bit(fromEnvironment) : "");
+                                    fromEnvironment ? QString::fromLocal8Bit(fromEnvironment) : "",
+                                    password ? QString::fromLocal8Bit(password) : "");
     if (line.exit)
         return stiromat::cli::finish(*line.exit);
     const Options& options = line.options;

@@ -9,6 +9,7 @@
   const below = document.getElementById("below");
   const empty = document.getElementById("empty");
   const state = document.getElementById("state");
+  const stations = document.getElementById("stations");
   // The board is pushed at least this often; longer silence means the link
   // died without a word (a power cut, a pulled cable), so it is made anew.
   const silenceLimit = 35000;
@@ -39,6 +40,16 @@
     const latestBelow = latest && !rows.some((entry) => entry.latest);
     below.replaceChildren(...(latestBelow ? [row(latest)] : []));
     below.hidden = !latestBelow;
+    // With a broker: each station, on line (●) or not (○), and its runs.
+    const list = Array.isArray(board.stations) ? board.stations : [];
+    const parts = list.map(
+      (station) =>
+        String(station.name) + " " + (station.online ? "●" : "○") + " " + Number(station.runs),
+    );
+    if (Number(board.ignored) > 0)
+      parts.push(stations.dataset.ignored.replace("%1", String(Number(board.ignored))));
+    stations.textContent = parts.join(" · ");
+    stations.hidden = parts.length === 0;
   }
 
   function say(text, lost) {

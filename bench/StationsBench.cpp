@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fifty stations of two hundred runs each through one real Mosquitto on
+// loopback, configured by tools/event-broker.sh, to one scoreboard's
+// subscriber and board in this process, every station finishing its runs
+// as fast as its record takes them: how long a board update takes (99th
+// percentile, as its own work and on the wall), how long a finish takes from
+// the record to the board (99th percentile), and the whole event's time.
+
+#include "stations/StationFixture.h"
+
+#include <QDateTime>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace stiromat;
+using namespace stiromat::test;
+
+constexpr int Stations = 50;
+constexpr int RunsEach = 200;
+
+qint64 threadMicroseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+double percentile99(std::vector<qint64> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return static_cast<double>(values[values.size() * 99 / 100]);
+}
+
+void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::string> names;
+        for (int i = 0; i < Stations; ++i)
+            names.push_back("hall-" + std::to_string(i));
+        TempFolder folder;
+        EventBroker broker(Event, names);
+        if (!broker.valid() || !broker.start()) {
+            state.SkipWithError("no broker: tools/event-broker.sh or mosquitto failed");
+            return;
+        }
+        Scoreboard board(broker);
+        std::vector<qint64> work;
+        std::vector<qint64> wall;
+        std::vector<qint64> arrival;
+        QObject::connect(&board.subscriber(), &stations::Subscriber::runs, &board.board(),
+                         [&](const std::vector<event::Run>& runs) {
+                             const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                             for (const event::Run& run : runs)
+                                 arrival.push_back(now - QDateTime::fromString(
+                                                             QString::fromStdString(run.finished),
+                                                             Qt::ISODateWithMs)
+                                                             .toMSecsSinceEpoch());
+                             QElapsedTimer clock;
+                             clock.start();
+                             const qint64 cpu = threadMicroseconds();
+                             board.board().take(runs);
+                             work.push_back(threadMicroseconds() - cpu);
+                             wall.push_back(clock.nsecsElapsed() / 1000);
+                         });
+        std::vector<std::unique_ptr<Station>> stations;
+        for (const std::string& name : names)
+            stations.push_back(
+                std::make_unique<Station>(broker, folder.file(name + ".event"), name));
+        QElapsedTimer event;
+        event.start();
+        for (int run = 0; run < RunsEach; ++run)
+            for (int i = 0; i < Stations; ++i) {
+                stations[static_cast<std::size_t>(i)]->finish("Player " + std::to_string(run),
+                                                              60 + run % 300, i % 7 * 10);
+                QCoreApplication::processEvents();
+            }
+        if (!waitFor([&] { return board.runs() == Stations * RunsEach; }, 600000)) {
+            state.SkipWithError("not every run reached the board within ten minutes");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(event.elapsed()) / 1000);
+        const bool once = board.handedOn().size() == Stations * RunsEach &&
+                          std::all_of(board.handedOn().begin(), board.handedOn().end(),
+                                      [](const auto& entry) { return entry.second == 1; });
+        state.counters["runs"] = static_cast<double>(board.runs());
+        state.counters["each_once"] = once ? 1 : 0;
+        state.counters["updates"] = static_cast<double>(work.size());
+        state.counters["update_p99_work_ms"] = percentile99(work) / 1000;
+        state.counters["update_p99_wall_ms"] = percentile99(wall) / 1000;
+        state.counters["finish_to_board_p99_ms"] = percentile99(arrival);
+    }
+}
+BENCHMARK(BM_FiftyStationsOfTwoHundredRuns)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/StationHost.h"
+
+#include "form/Form.h"
+#include "stations/BrokerNotice.h"
+#include "stations/Publisher.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+namespace stiromat {
+
+// The form's record, with a nudge to the publisher after every save.
+class StationHost::Nudging final : public EventRecordInterface {
+public:
+    Nudging(EventRecordInterface& record, stations::Publisher& publisher)
+        : record_(record), publisher_(publisher) {}
+
+    std::vector<FinishedRun> runsSoFar() override { return record_.runsSoFar(); }
+    RecordReport keep(const FinishedRun& run) override { return nudged(record_.keep(run)); }
+    RecordReport saveWaiting() override { return nudged(record_.saveWaiting()); }
+
+private:
+    RecordReport nudged(RecordReport report) {
+        QMetaObject::invokeMethod(&publisher_, "nudge", Qt::QueuedConnection);
+        return report;
+    }
+
+    EventRecordInterface& record_;
+    stations::Publisher& publisher_;
+};
+
+StationHost::StationHost() {
+    qRegisterMetaType<stations::StationStatus>();
+    notice_.setInterval(1000);
+}
+
+StationHost::~StationHost() {
+    if (!publisher_)
+        return;
+    QMetaObject::invokeMethod(publisher_, "stop", Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+    delete publisher_;
+}
+
+void StationHost::open(const GameOptions& options, EventRecordInterface& record) {
+    record_ = &record;
+    if (!options.broker.settings || options.event.recordPath.empty())
+        return;
+    publisher_ = new stations::Publisher(options.event.recordPath, options.broker.event,
+                                         options.event.station, *options.broker.settings);
+    publisher_->moveToThread(&thread_);
+    QObject::connect(publisher_, &stations::Publisher::statusChanged, &notice_,
+                     [this](const stations::StationStatus& status) { status_ = status; });
+    nudging_ = std::make_unique<Nudging>(record, *publisher_);
+    thread_.start();
+    QMetaObject::invokeMethod(publisher_, "start", Qt::QueuedConnection);
+}
+
+EventRecordInterface& StationHost::record() {
+    if (nudging_)
+        return *nudging_;
+    return record_ ? *record_ : NoEventRecord::instance();
+}
+
+void StationHost::tellStatusOf(Form& form) {
+    if (!publisher_)
+        return;
+    QObject::connect(&notice_, &QTimer::timeout, [this, &form] {
+        if (status_.otherStations > 0 && !toldOfOthers_) {
+            if (form.showNotice(
+                    stations::otherStationsNotice(status_.otherStations).toStdString())) {
+                toldOfOthers_ = true;
+                // What the broker notice said is gone from the line: say it
+                // again next time, if it still holds.
+                shown_.clear();
+            }
+            return;
+        }
+        const std::string notice =
+            stations::brokerNotice(status_, QDateTime::currentDateTimeUtc()).toStdString();
+        if (!notice.empty()) {
+            if (notice != shown_ && form.showNotice(notice))
+                shown_ = notice;
+            return;
+        }
+        if (!shown_.empty() &&
+            form.showNotice(QCoreApplication::translate(
+                                "StationHost", "Every run has reached the scoreboard's broker.")
+                                .toStdString()))
+            shown_.clear();
+    });
+    notice_.start();
+}
+
+} // namespace stiromat

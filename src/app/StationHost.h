@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/GameOptions.h"
+#include "base/EventRecordInterface.h"
+#include "stations/StationStatus.h"
+
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+namespace stiromat {
+
+class Form;
+
+namespace stations {
+class Publisher;
+}
+
+// The station's link to the event's broker, when the organiser named one:
+// a publisher on a thread of its own that sends every run the record holds
+// and has not marked sent, nudged the moment the form keeps a run. The
+// form's thread never waits on it; once a second it puts on the status
+// line, between runs, what the organiser must know about the broker, and
+// once that runs under an earlier station's name are not sent.
+class StationHost {
+public:
+    StationHost();
+    ~StationHost();
+    StationHost(const StationHost&) = delete;
+    StationHost& operator=(const StationHost&) = delete;
+
+    // Starts publishing from the record, when a broker was named.
+    void open(const GameOptions& options, EventRecordInterface& record);
+    // The record the form keeps its runs in: the one given, telling the
+    // publisher of each run kept.
+    EventRecordInterface& record();
+    void tellStatusOf(Form& form);
+
+private:
+    class Nudging;
+
+    EventRecordInterface* record_ = nullptr;
+    std::unique_ptr<Nudging> nudging_;
+    QThread thread_;
+    stations::Publisher* publisher_ = nullptr;
+    stations::StationStatus status_;
+    QTimer notice_;
+    std::string shown_;
+    bool toldOfOthers_ = false;
+};
+
+} // namespace stiromat

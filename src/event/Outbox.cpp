@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "event/Outbox.h"
+
+#include "event/Connection.h"
+#include "event/RecordFailure.h"
+#include "event/RecordFile.h"
+#include "event/Schema.h"
+
+#include <chrono>
+#include <utility>
+
+namespace stiromat::event {
+
+Outbox::Outbox(std::string path) : path_(std::move(path)) {
+    RecordFile::inspect(path_);
+    try {
+        connection_ = std::make_unique<Connection>(path_, Connection::Access::ReadWrite);
+        // Off the game's thread: waiting for the game's commit costs no tick.
+        connection_->setBusyWait(std::chrono::seconds(2));
+        if (RecordFile::verify(*connection_, path_, true) < Schema::currentVersion())
+            throw recordFailure(RecordCode::NotARecord,
+                                "the record is of an older version; the game brings it up to date");
+        connection_->execute("PRAGMA synchronous = FULL");
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+}
+
+Outbox::~Outbox() = default;
+
+std::vector<Run> Outbox::unsent() {
+    static const std::string sql =
+        std::string("SELECT ") + Schema::RunColumns + " FROM runs WHERE sent IS NULL ORDER BY seq";
+    try {
+        std::vector<Run> runs;
+        Statement select(*connection_, sql.c_str());
+        while (select.step())
+            runs.push_back({select.text(0), select.text(1), select.text(2), select.text(3),
+                            select.text(4), select.number(5), select.number(6),
+                            static_cast<int>(select.number(7)), select.text(8)});
+        return runs;
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+}
+
+void Outbox::markSent(const std::vector<std::string>& runIds, const std::string& when) {
+    if (runIds.empty())
+        return;
+    try {
+        connection_->execute("BEGIN IMMEDIATE");
+        try {
+            Statement update(*connection_,
+                             "UPDATE runs SET sent = ? WHERE run_id = ? AND sent IS NULL");
+            for (const std::string& id : runIds) {
+                update.reset();
+                update.bind(1, when).bind(2, id);
+                update.step();
+            }
+            connection_->execute("COMMIT");
+        } catch (...) {
+            connection_->rollback();
+            throw;
+        }
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+}
+
+bool Outbox::changed() {
+    std::int64_t now = 0;
+    try {
+        now = connection_->number("PRAGMA data_version");
+    } catch (const Failure& failure) {
+        throw naming(path_, failure);
+    }
+    const bool different = now != dataVersion_;
+    dataVersion_ = now;
+    return different;
+}
+
+} // namespace stiromat::event

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "event/Run.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace stiromat::event {
+
+class Connection;
+
+// A station's record seen as its outbox: the runs not yet known to have
+// reached the other stations, oldest first, and marking runs as arrived
+// once the broker has acknowledged them. It opens a record that exists and
+// is of this version, never makes one, and uses a connection of its own,
+// so that it may live on another thread than the game's writer. Sending is
+// left to others.
+class Outbox {
+public:
+    // Fails with the file's name and the cause.
+    explicit Outbox(std::string path);
+    ~Outbox();
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
+
+    // The runs not yet sent, in the order they were finished.
+    std::vector<Run> unsent();
+    // Marks the runs sent at the time given (UTC text), in one transaction;
+    // ids the record does not hold are passed over.
+    void markSent(const std::vector<std::string>& runIds, const std::string& when);
+    // True when anything was committed since the last call (and at the
+    // first call).
+    bool changed();
+
+private:
+    std::string path_;
+    std::unique_ptr<Connection> connection_;
+    std::int64_t dataVersion_ = -1;
+};
+
+} // namespace stiromat::event

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "stations/StationStatus.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+
+namespace stiromat::stations {
+
+// What a station's game says about its broker, in words a teacher
+// understands, and only when it matters: the broker refused this station,
+// or runs have waited for it longer than Patience. Empty otherwise: a
+// broker that is away for a moment is nobody's concern, the runs wait in
+// the record. Where it is shown is the caller's.
+inline constexpr std::chrono::seconds Patience{60};
+
+QString brokerNotice(const StationStatus& status, const QDateTime& now);
+
+// Said once when the record holds runs under another station's name: they
+// stay in this station's record and export, the scoreboard does not get
+// them. Names nobody.
+QString otherStationsNotice(std::size_t count);
+
+} // namespace stiromat::stations

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/RunMessage.h"
+
+#include "language/Catalogue.h"
+
+#include "base/RunScore.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+
+#include <cmath>
+
+namespace stiromat::stations::RunMessage {
+
+namespace {
+
+// Seconds and points a run can have: whole, not negative, not absurd.
+constexpr double LargestCount = 1e9;
+
+std::optional<std::int64_t> count(const QJsonValue& value) {
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= 0 && number <= LargestCount) || std::floor(number) != number)
+        return std::nullopt;
+    return static_cast<std::int64_t>(number);
+}
+
+std::optional<std::string> text(const QJsonValue& value) {
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString().toStdString();
+}
+
+// The topic's parts after stiromat/EVENT/KIND/, when it has that shape.
+std::optional<QList<QByteArray>> partsOf(const QByteArray& topic, const std::string& event,
+                                         const char* kind, qsizetype count) {
+    const QList<QByteArray> parts = topic.split('/');
+    if (parts.size() != 3 + count || parts[0] != "stiromat" || parts[1] != event.c_str() ||
+        parts[2] != kind)
+        return std::nullopt;
+    return parts.mid(3);
+}
+
+} // namespace
+
+std::string runTopic(const std::string& event, const std::string& station,
+                     const std::string& runId) {
+    return "stiromat/" + event + "/runs/" + station + "/" + runId;
+}
+
+std::string runsFilter(const std::string& event) {
+    return "stiromat/" + event + "/runs/+/+";
+}
+
+std::string stationTopic(const std::string& event, const std::string& station) {
+    return "stiromat/" + event + "/stations/" + station;
+}
+
+std::string stationsFilter(const std::string& event) {
+    return "stiromat/" + event + "/stations/+";
+}
+
+QByteArray encode(const event::Run& run) {
+    const QJsonObject object{{"run_id", QString::fromStdString(run.runId)},
+                             {"station", QString::fromStdString(run.station)},
+                             {"name", QString::fromStdString(run.name)},
+                             {"seconds", static_cast<qint64>(run.seconds)},
+                             {"points", static_cast<qint64>(run.points)},
+                             {"score", run.score},
+                             {"finished", QString::fromStdString(run.finished)}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+Reading decode(const QByteArray& topic, const QByteArray& payload, const std::string& event) {
+    if (static_cast<std::size_t>(payload.size()) > LargestMessage)
+        return {std::nullopt, language::translate("RunMessage", "larger than 4 KiB")};
+    const auto parts = partsOf(topic, event, "runs", 2);
+    if (!parts)
+        return {std::nullopt, language::translate("RunMessage", "not a run's topic")};
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {std::nullopt, language::translate("RunMessage", "not JSON")};
+    const QJsonObject object = document.object();
+
+    const auto runId = text(object["run_id"]);
+    const auto station = text(object["station"]);
+    const auto name = text(object["name"]);
+    const auto seconds = count(object["seconds"]);
+    const auto points = count(object["points"]);
+    const QJsonValue score = object["score"];
+    const auto finished = text(object["finished"]);
+    if (!runId || !station || !name || !seconds || !points || !finished || !score.isDouble())
+        return {std::nullopt, language::translate("RunMessage", "a field is missing or wrong")};
+    if (!QDateTime::fromString(QString::fromStdString(*finished), Qt::ISODateWithMs).isValid())
+        return {std::nullopt, language::translate("RunMessage", "a field is missing or wrong")};
+    if ((*parts)[0] != station->c_str() || (*parts)[1] != runId->c_str())
+        return {std::nullopt,
+                language::translate("RunMessage", "under another station's or run's topic")};
+    const auto expected = runScore(static_cast<double>(*seconds), static_cast<double>(*points));
+    if (!expected || score.toDouble() != static_cast<double>(*expected))
+        return {std::nullopt, language::translate("RunMessage", "a score that does not add up")};
+
+    event::Run run;
+    run.runId = *runId;
+    run.station = *station;
+    run.name = *name;
+    run.seconds = *seconds;
+    run.points = *points;
+    run.score = *expected;
+    run.finished = *finished;
+    return {run, {}};
+}
+
+std::optional<Presence> decodePresence(const QByteArray& topic, const QByteArray& payload,
+                                       const std::string& event) {
+    const auto parts = partsOf(topic, event, "stations", 1);
+    if (!parts || (payload != Online && payload != Offline))
+        return std::nullopt;
+    return Presence{(*parts)[0].toStdString(), payload == Online};
+}
+
+} // namespace stiromat::stations::RunMessage

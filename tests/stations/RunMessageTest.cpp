@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/RunMessage.h"
+#include "stations/BrokerAddress.h"
+#include "stations/BrokerNotice.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace stiromat::stations {
+namespace {
+
+event::Run sampleRun() {
+    return {"6f1c2d3e-4a5b-4c6d-8e7f-0123456789ab",
+            "hall-2",
+            "Anna",
+            "Dorpsstraat 1",
+            "1234 AB Orn",
+            95,
+            20,
+            885,
+            "2026-05-04T09:30:12.345Z"};
+}
+
+QByteArray topicOf(const event::Run& run) {
+    return QByteArray::fromStdString(RunMessage::runTopic("fair", run.station, run.runId));
+}
+
+TEST(RunMessage, CarriesNamesAndScoresButNeverTheAddress) {
+    const event::Run run = sampleRun();
+    const QByteArray message = RunMessage::encode(run);
+    EXPECT_FALSE(message.contains("Dorpsstraat"));
+    EXPECT_FALSE(message.contains("1234 AB"));
+    const RunMessage::Reading reading = RunMessage::decode(topicOf(run), message, "fair");
+    ASSERT_TRUE(reading.run) << reading.fault.toStdString();
+    event::Run expected = run;
+    expected.streetAndNumber.clear();
+    expected.postcodeAndTown.clear();
+    EXPECT_EQ(*reading.run, expected);
+}
+
+// A message as a station would send it, changed by the case.
+QByteArray changed(const std::function<void(QJsonObject&)>& change) {
+    QJsonObject object = QJsonDocument::fromJson(RunMessage::encode(sampleRun())).object();
+    change(object);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+struct BadMessage {
+    const char* what;
+    QByteArray topic;
+    QByteArray payload;
+};
+
+TEST(RunMessage, RefusesWhatDoesNotReadAsARun) {
+    const QByteArray topic = topicOf(sampleRun());
+    const std::vector<BadMessage> cases = {
+        {"not JSON", topic, "<run>885</run>"},
+        {"a JSON array", topic, "[1,2,3]"},
+        {"over 4 KiB", topic,
+         changed([](QJsonObject& o) { o["name"] = QString(4200, QChar('A')); })},
+        {"no name", topic, changed([](QJsonObject& o) { o.remove("name"); })},
+        {"no finish time", topic, changed([](QJsonObject& o) { o.remove("finished"); })},
+        {"a finish time that is none", topic,
+         changed([](QJsonObject& o) { o["finished"] = "yesterday"; })},
+        {"seconds as text", topic, changed([](QJsonObject& o) { o["seconds"] = "95"; })},
+        {"negative points", topic, changed([](QJsonObject& o) { o["points"] = -10; })},
+        {"a score that does not add up", topic, changed([](QJsonObject& o) { o["score"] = 999; })},
+        {"a score past the game's range", topic, changed([](QJsonObject& o) {
+             o["seconds"] = 0;
+             o["points"] = 900000;
+             o["score"] = -899000;
+         })},
+        {"another station's topic", topic,
+         changed([](QJsonObject& o) { o["station"] = "hall-3"; })},
+        {"another run's topic", topic,
+         changed([](QJsonObject& o) { o["run_id"] = "someone-else"; })},
+        {"another event", QByteArray(topic).replace("/fair/", "/fete/"),
+         RunMessage::encode(sampleRun())},
+        {"a topic too deep", topic + "/more", RunMessage::encode(sampleRun())},
+    };
+    for (const BadMessage& bad : cases) {
+        const RunMessage::Reading reading = RunMessage::decode(bad.topic, bad.payload, "fair");
+        EXPECT_FALSE(reading.run) << bad.what;
+        EXPECT_FALSE(reading.fault.isEmpty()) << bad.what;
+    }
+}
+
+TEST(RunMessage, PresenceIsOnlineOrOfflineOfOneStation) {
+    const auto online =
+        RunMessage::decodePresence("stiromat/fair/stations/hall-2", "online", "fair");
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->station, "hall-2");
+    EXPECT_TRUE(online->online);
+    EXPECT_FALSE(RunMessage::decodePresence("stiromat/fair/stations/hall-2", "maybe", "fair"));
+    EXPECT_FALSE(RunMessage::decodePresence("stiromat/fair/stations/a/b", "online", "fair"));
+}
+
+TEST(BrokerAddress, ReadsWhatTheOrganiserWrites) {
+    QString problem;
+    EXPECT_EQ(parseBrokerAddress("mqtt://hall-2@broker.local", problem),
+              (BrokerAddress{false, "hall-2", "broker.local", 1883}));
+    EXPECT_EQ(parseBrokerAddress("mqtts://10.0.0.5:8884", problem),
+              (BrokerAddress{true, "", "10.0.0.5", 8884}));
+    for (const char* bad : {"http://broker", "mqtt://", "mqtt://a:secret@broker",
+                            "mqtt://broker/path", "broker:1883"}) {
+        problem.clear();
+        EXPECT_FALSE(parseBrokerAddress(bad, problem)) << bad;
+        EXPECT_FALSE(problem.isEmpty()) << bad;
+    }
+    problem.clear();
+    parseBrokerAddress("mqtt://a:secret@broker", problem);
+    EXPECT_TRUE(problem.contains("STIROMAT_BROKER_PASSWORD"));
+}
+
+TEST(BrokerNotice, SpeaksOnlyWhenItMatters) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    StationStatus status;
+    status.unsent = 2;
+    status.oldestUnsent = now.addSecs(-30);
+    EXPECT_TRUE(brokerNotice(status, now).isEmpty());
+    status.oldestUnsent = now.addSecs(-61);
+    EXPECT_TRUE(brokerNotice(status, now).contains("2 runs are not yet on the scoreboard"));
+    status.refusal = "the broker refused the user name or password";
+    EXPECT_TRUE(brokerNotice(status, now).contains("password"));
+}
+
+} // namespace
+} // namespace stiromat::stations

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/StationFixture.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <unistd.h>
+
+namespace stiromat::test {
+namespace {
+
+// The resident memory of this process, in bytes.
+std::size_t residentBytes() {
+    std::ifstream status("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    status >> size >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+qint64 threadMicroseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+qint64 percentile99(std::vector<qint64> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() * 99 / 100];
+}
+
+// Fifty stations with two hundred runs each through one broker: the board
+// ends with every run exactly once, fast enough for a hall.
+TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
+    constexpr int Stations = 50;
+    constexpr int RunsEach = 200;
+    std::vector<std::string> names;
+    for (int i = 0; i < Stations; ++i)
+        names.push_back("hall-" + std::to_string(i));
+    TempFolder folder;
+    EventBroker broker(Event, names);
+    ASSERT_TRUE(broker.valid());
+    ASSERT_TRUE(broker.start());
+
+    Scoreboard board(broker);
+    // The board's own work per update (thread time), and the same as the
+    // clock on the wall sees it, which on a loaded machine also holds the
+    // time other processes had the core.
+    std::vector<qint64> updates;
+    std::vector<qint64> wallUpdates;
+    std::vector<qint64> latencies;
+    QObject::connect(&board.subscriber(), &stations::Subscriber::runs, &board.board(),
+                     [&](const std::vector<event::Run>& runs) {
+                         const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                         for (const event::Run& run : runs)
+                             latencies.push_back(
+                                 now - QDateTime::fromString(QString::fromStdString(run.finished),
+                                                             Qt::ISODateWithMs)
+                                           .toMSecsSinceEpoch());
+                         QElapsedTimer update;
+                         update.start();
+                         const qint64 cpu = threadMicroseconds();
+                         board.board().take(runs);
+                         updates.push_back(threadMicroseconds() - cpu);
+                         wallUpdates.push_back(update.nsecsElapsed() / 1000);
+                     });
+    const std::size_t before = residentBytes();
+    std::vector<std::unique_ptr<Station>> stations;
+    for (const std::string& name : names)
+        stations.push_back(std::make_unique<Station>(broker, folder.file(name + ".event"), name));
+    for (int run = 0; run < RunsEach; ++run)
+        for (int i = 0; i < Stations; ++i) {
+            stations[static_cast<std::size_t>(i)]->finish("Player " + std::to_string(run),
+                                                          60 + run % 300, i % 7 * 10);
+            QCoreApplication::processEvents();
+        }
+    EXPECT_TRUE(waitFor([&] { return board.runs() == Stations * RunsEach; }, 300000));
+    EXPECT_EQ(board.handedOn().size(), static_cast<std::size_t>(Stations * RunsEach));
+    EXPECT_TRUE(std::all_of(board.handedOn().begin(), board.handedOn().end(),
+                            [](const auto& entry) { return entry.second == 1; }));
+    const qint64 updateP99 = percentile99(updates);
+    const qint64 latencyP99 = percentile99(latencies);
+    std::printf("board updates: %zu, p99 %lld µs of work, %lld µs on the wall; finish to board "
+                "p99 %lld ms; memory %zu MiB (process, stations included) grown by %zu MiB\n",
+                updates.size(), static_cast<long long>(updateP99),
+                static_cast<long long>(percentile99(wallUpdates)),
+                static_cast<long long>(latencyP99), residentBytes() >> 20,
+                (residentBytes() - before) >> 20);
+    EXPECT_LE(updateP99, 50000);
+}
+
+} // namespace
+} // namespace stiromat::test

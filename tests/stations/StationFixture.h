@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/RunScore.h"
+#include "event/Outbox.h"
+#include "event/RecordWriter.h"
+#include "event/RunStamp.h"
+#include "scoreboard/LiveBoard.h"
+#include "stations/BrokerOptions.h"
+#include "stations/Publisher.h"
+#include "stations/Subscriber.h"
+#include "support/EventBroker.h"
+#include "support/TempFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace stiromat::test {
+
+inline constexpr const char* Event = "fair";
+
+// Lets the event loop run until the condition holds or the time is up.
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+inline event::Run finishedRun(const std::string& station, const std::string& name,
+                              std::int64_t seconds, std::int64_t points) {
+    return {event::newRunId(),
+            station,
+            name,
+            "Dorpsstraat 1",
+            "1234 AB Orn",
+            seconds,
+            points,
+            *runScore(static_cast<double>(seconds), static_cast<double>(points)),
+            event::utcTime(std::chrono::system_clock::now())};
+}
+
+inline stations::MqttClient::Settings
+settingsFor(const EventBroker& broker, const std::string& user, const std::string& password = {}) {
+    stations::MqttClient::Settings settings;
+    settings.address = {false, user, "127.0.0.1", static_cast<std::uint16_t>(broker.port())};
+    settings.password = password.empty() ? broker.password(user) : password;
+    return settings;
+}
+
+// A station: its record and its publisher on a thread of its own, as the
+// game has them.
+class Station {
+public:
+    Station(const EventBroker& broker, const std::string& record, const std::string& name,
+            const std::string& password = {})
+        : name_(name), writer_(record) {
+        qRegisterMetaType<stations::StationStatus>();
+        publisher_ =
+            new stations::Publisher(record, Event, name, settingsFor(broker, name, password));
+        publisher_->moveToThread(&thread_);
+        QObject::connect(publisher_, &stations::Publisher::statusChanged, &thread_,
+                         [this](const stations::StationStatus& status) { status_ = status; });
+        thread_.start();
+        QMetaObject::invokeMethod(publisher_, "start", Qt::QueuedConnection);
+    }
+    ~Station() {
+        QMetaObject::invokeMethod(publisher_, "stop", Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+        delete publisher_;
+    }
+
+    enum class Nudge { Yes, No };
+    event::Run finish(const std::string& player, std::int64_t seconds, std::int64_t points,
+                      Nudge nudge = Nudge::Yes) {
+        event::Run run = finishedRun(name_, player, seconds, points);
+        writer_.append(run);
+        if (nudge == Nudge::Yes)
+            QMetaObject::invokeMethod(publisher_, "nudge", Qt::QueuedConnection);
+        return run;
+    }
+    const stations::StationStatus& status() const { return status_; }
+
+private:
+    std::string name_;
+    event::RecordWriter writer_;
+    QThread thread_;
+    stations::Publisher* publisher_ = nullptr;
+    stations::StationStatus status_;
+};
+
+// A scoreboard's subscriber feeding a live board.
+class Scoreboard {
+public:
+    explicit Scoreboard(const EventBroker& broker)
+        : subscriber_(Event, settingsFor(broker, "scoreboard")), board_(10) {
+        QObject::connect(&subscriber_, &stations::Subscriber::runs, &board_,
+                         [this](const std::vector<event::Run>& runs) {
+                             board_.take(runs);
+                             for (const event::Run& run : runs)
+                                 ++handedOn_[run.runId];
+                         });
+        subscriber_.start();
+    }
+    std::size_t runs() const { return board_.view().runs; }
+    // How often each run id was handed to the board: once each.
+    const std::map<std::string, int>& handedOn() const { return handedOn_; }
+    stations::Subscriber& subscriber() { return subscriber_; }
+    scoreboard::LiveBoard& board() { return board_; }
+
+private:
+    stations::Subscriber subscriber_;
+    scoreboard::LiveBoard board_;
+    std::map<std::string, int> handedOn_;
+};
+
+inline std::size_t unsentIn(const std::string& record) {
+    return event::Outbox(record).unsent().size();
+}
+
+} // namespace stiromat::test
