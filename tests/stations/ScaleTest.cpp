@@ -88,7 +88,11 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
                 static_cast<long long>(percentile99(wallUpdates)),
                 static_cast<long long>(latencyP99), residentBytes() >> 20,
                 (residentBytes() - before) >> 20);
+    // The time is held to its bound only as the board ships: built for
+    // debugging, with the sanitizers, it does many times the work.
+#ifdef NDEBUG
     EXPECT_LE(updateP99, 50000);
+#endif
 }
 
 } // namespace
