@@ -33,9 +33,16 @@ qint64 percentile99(std::vector<qint64> values) {
 
 // Fifty stations with two hundred runs each through one broker: the board
 // ends with every run exactly once, fast enough for a hall.
+// Built for debugging, with the sanitizers, the same work takes many times
+// as long: there a smaller event looks for the same faults.
 TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
+#ifdef NDEBUG
     constexpr int Stations = 50;
     constexpr int RunsEach = 200;
+#else
+    constexpr int Stations = 10;
+    constexpr int RunsEach = 50;
+#endif
     std::vector<std::string> names;
     for (int i = 0; i < Stations; ++i)
         names.push_back("hall-" + std::to_string(i));
@@ -88,8 +95,7 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
                 static_cast<long long>(percentile99(wallUpdates)),
                 static_cast<long long>(latencyP99), residentBytes() >> 20,
                 (residentBytes() - before) >> 20);
-    // The time is held to its bound only as the board ships: built for
-    // debugging, with the sanitizers, it does many times the work.
+    // The time is held to its bound only as the board ships.
 #ifdef NDEBUG
     EXPECT_LE(updateP99, 50000);
 #endif
