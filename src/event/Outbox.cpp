@@ -68,15 +68,11 @@ void Outbox::markSent(const std::vector<std::string>& runIds, const std::string&
 }
 
 bool Outbox::changed() {
-    std::int64_t now = 0;
     try {
-        now = connection_->number("PRAGMA data_version");
+        return dataVersion_.changed(*connection_);
     } catch (const Failure& failure) {
         throw naming(path_, failure);
     }
-    const bool different = now != dataVersion_;
-    dataVersion_ = now;
-    return different;
 }
 
 } // namespace stiromat::event

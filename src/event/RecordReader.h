@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "event/DataVersion.h"
 #include "event/Run.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ public:
 private:
     std::string path_;
     std::unique_ptr<Connection> connection_;
-    std::int64_t dataVersion_ = -1;
+    DataVersion dataVersion_;
 };
 
 } // namespace stiromat::event
