@@ -68,8 +68,11 @@ TEST_F(BrokerTest, RunsTakenUnderAnEarlierStationNameStayUnsentInTheRecord) {
     ASSERT_TRUE(waitFor([&] { return board.handedOn().contains(own.runId); }));
     // The broker acknowledges a run under a topic its ACL denies and drops
     // it: sent, it would be marked so and never arrive.
-    ASSERT_TRUE(waitFor([&] { return station.status().otherStations == 1; }));
-    EXPECT_EQ(station.status().unsent, 0u);
+    // The board can see the own run before the station has its acknowledgement.
+    ASSERT_TRUE(waitFor([&] {
+        const stations::StationStatus status = station.status();
+        return status.otherStations == 1 && status.unsent == 0;
+    }));
     const std::vector<event::Run> unsent = event::Outbox(record("hall-1")).unsent();
     ASSERT_EQ(unsent.size(), 1u);
     EXPECT_EQ(unsent.front().runId, earlier.runId);
