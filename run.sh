@@ -12,12 +12,12 @@ echo "Building the game (a few minutes the first time) …"
 if [ ! -f build/default/build.ninja ]; then
   # Setting the build up says much that matters only when it fails; later
   # builds set it up again by themselves when a CMakeLists.txt changes. The
-  # tests and benchmarks need packages that only test.sh installs: they are
-  # left out here, and `cmake --preset default` (as test.sh runs it) puts
-  # them back.
+  # play preset builds the game and brick-sim alone, a few sources at a
+  # time and without debugging information, in two thirds of the time; the
+  # tests need packages that only test.sh installs, and `cmake --preset
+  # default` (as test.sh runs it) sets the same folder up for them.
   log=$(mktemp)
-  if ! cmake --preset default -DSTIROMAT_TESTS=OFF -DSTIROMAT_BENCH=OFF \
-    -DSTIROMAT_SCOREBOARD=OFF >"$log" 2>&1; then
+  if ! cmake --preset play -B build/default >"$log" 2>&1; then
     cat "$log"
     rm -f "$log"
     exit 1

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, checks the layers and the formatting, builds,
-# and runs every test: the default build, then the same tests under the
-# address and undefined-behaviour sanitizers; builds the Debian package and
-# holds it to lintian; then runs the parsers under libFuzzer for a bounded
-# time.
+# Installs what is missing, checks the layers and the formatting, builds
+# the game as run.sh does, and runs every test: the default build, then the
+# same tests under the address and undefined-behaviour sanitizers; builds
+# the Debian package and holds it to lintian; then runs the parsers under
+# libFuzzer for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -12,6 +12,10 @@ stiromat_install_test_packages
 
 echo "== lint"
 tools/lint.sh
+
+# run.sh builds this way; a change that breaks only its build fails here.
+echo "== play build"
+stiromat_build play
 
 for preset in default sanitizers; do
   echo "== $preset build"
