@@ -4,9 +4,14 @@
 // subscriber and board in this process, every station finishing its runs
 // as fast as its record takes them: how long a board update takes (99th
 // percentile, as its own work and on the wall), how long a finish takes from
-// the record to the board (99th percentile), and the whole event's time.
+// the record to the board and to a page open on it (99th percentiles), and
+// the whole event's time.
 
+#include "stations/PageWatch.h"
 #include "stations/StationFixture.h"
+
+#include "scoreboard/BoardJson.h"
+#include "scoreboard/WebBoard.h"
 
 #include <QDateTime>
 #include <benchmark/benchmark.h>
@@ -50,6 +55,16 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
             return;
         }
         Scoreboard board(broker);
+        scoreboard::WebBoard web;
+        const std::uint16_t port = web.listen(scoreboard::parseHttpAddress("127.0.0.1:0"));
+        QObject::connect(
+            &board.board(), &scoreboard::LiveBoard::changed, &web,
+            [&](const scoreboard::BoardView& view) { web.publish(scoreboard::boardJson(view)); });
+        PageWatch page(port);
+        if (!waitFor([&] { return page.open(); })) {
+            state.SkipWithError("the page did not open");
+            return;
+        }
         std::vector<qint64> work;
         std::vector<qint64> wall;
         std::vector<qint64> arrival;
@@ -57,16 +72,15 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
                          [&](const std::vector<event::Run>& runs) {
                              const qint64 now = QDateTime::currentMSecsSinceEpoch();
                              for (const event::Run& run : runs)
-                                 arrival.push_back(now - QDateTime::fromString(
-                                                             QString::fromStdString(run.finished),
-                                                             Qt::ISODateWithMs)
-                                                             .toMSecsSinceEpoch());
+                                 arrival.push_back(now - finishedMilliseconds(run));
                              QElapsedTimer clock;
                              clock.start();
                              const qint64 cpu = threadMicroseconds();
                              board.board().take(runs);
                              work.push_back(threadMicroseconds() - cpu);
                              wall.push_back(clock.nsecsElapsed() / 1000);
+                             for (const event::Run& run : runs)
+                                 page.taken(run, board.runs());
                          });
         std::vector<std::unique_ptr<Station>> stations;
         for (const std::string& name : names)
@@ -80,8 +94,9 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
                                                               60 + run % 300, i % 7 * 10);
                 QCoreApplication::processEvents();
             }
-        if (!waitFor([&] { return board.runs() == Stations * RunsEach; }, 600000)) {
-            state.SkipWithError("not every run reached the board within ten minutes");
+        if (!waitFor([&] { return board.runs() == Stations * RunsEach; }, 600000) ||
+            !waitFor([&] { return page.latencies().size() == Stations * RunsEach; })) {
+            state.SkipWithError("not every run reached the board and its page within ten minutes");
             return;
         }
         state.SetIterationTime(static_cast<double>(event.elapsed()) / 1000);
@@ -94,6 +109,7 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
         state.counters["update_p99_work_ms"] = percentile99(work) / 1000;
         state.counters["update_p99_wall_ms"] = percentile99(wall) / 1000;
         state.counters["finish_to_board_p99_ms"] = percentile99(arrival);
+        state.counters["finish_to_page_p99_ms"] = percentile99(page.latencies());
     }
 }
 BENCHMARK(BM_FiftyStationsOfTwoHundredRuns)

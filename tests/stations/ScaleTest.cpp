@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "stations/PageWatch.h"
 #include "stations/StationFixture.h"
+
+#include "scoreboard/BoardJson.h"
+#include "scoreboard/WebBoard.h"
 
 #include <QDateTime>
 
@@ -32,7 +36,8 @@ qint64 percentile99(std::vector<qint64> values) {
 }
 
 // Fifty stations with two hundred runs each through one broker: the board
-// ends with every run exactly once, fast enough for a hall.
+// ends with every run exactly once, fast enough for a hall, and a page
+// open on it sees each finish soon after.
 // Built for debugging, with the sanitizers, the same work takes many times
 // as long: there a smaller event looks for the same faults.
 TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
@@ -52,6 +57,13 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
     ASSERT_TRUE(broker.start());
 
     Scoreboard board(broker);
+    scoreboard::WebBoard web;
+    const std::uint16_t port = web.listen(scoreboard::parseHttpAddress("127.0.0.1:0"));
+    QObject::connect(
+        &board.board(), &scoreboard::LiveBoard::changed, &web,
+        [&](const scoreboard::BoardView& view) { web.publish(scoreboard::boardJson(view)); });
+    PageWatch page(port);
+    ASSERT_TRUE(waitFor([&] { return page.open(); }));
     // The board's own work per update (thread time), and the same as the
     // clock on the wall sees it, which on a loaded machine also holds the
     // time other processes had the core.
@@ -62,16 +74,15 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
                      [&](const std::vector<event::Run>& runs) {
                          const qint64 now = QDateTime::currentMSecsSinceEpoch();
                          for (const event::Run& run : runs)
-                             latencies.push_back(
-                                 now - QDateTime::fromString(QString::fromStdString(run.finished),
-                                                             Qt::ISODateWithMs)
-                                           .toMSecsSinceEpoch());
+                             latencies.push_back(now - finishedMilliseconds(run));
                          QElapsedTimer update;
                          update.start();
                          const qint64 cpu = threadMicroseconds();
                          board.board().take(runs);
                          updates.push_back(threadMicroseconds() - cpu);
                          wallUpdates.push_back(update.nsecsElapsed() / 1000);
+                         for (const event::Run& run : runs)
+                             page.taken(run, board.runs());
                      });
     const std::size_t before = residentBytes();
     std::vector<std::unique_ptr<Station>> stations;
@@ -84,20 +95,27 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
             QCoreApplication::processEvents();
         }
     EXPECT_TRUE(waitFor([&] { return board.runs() == Stations * RunsEach; }, 300000));
+    EXPECT_TRUE(waitFor([&] { return page.latencies().size() == Stations * RunsEach; }));
     EXPECT_EQ(board.handedOn().size(), static_cast<std::size_t>(Stations * RunsEach));
     EXPECT_TRUE(std::all_of(board.handedOn().begin(), board.handedOn().end(),
                             [](const auto& entry) { return entry.second == 1; }));
     const qint64 updateP99 = percentile99(updates);
     const qint64 latencyP99 = percentile99(latencies);
+    const qint64 pageP99 = percentile99(page.latencies());
     std::printf("board updates: %zu, p99 %lld µs of work, %lld µs on the wall; finish to board "
-                "p99 %lld ms; memory %zu MiB (process, stations included) grown by %zu MiB\n",
+                "p99 %lld ms, to the page p99 %lld ms; memory %zu MiB (process, stations "
+                "included) grown by %zu MiB\n",
                 updates.size(), static_cast<long long>(updateP99),
                 static_cast<long long>(percentile99(wallUpdates)),
-                static_cast<long long>(latencyP99), residentBytes() >> 20,
-                (residentBytes() - before) >> 20);
-    // The time is held to its bound only as the board ships.
+                static_cast<long long>(latencyP99), static_cast<long long>(pageP99),
+                residentBytes() >> 20, (residentBytes() - before) >> 20);
+    // The times are held to their bounds only as the board ships. The
+    // page's is the wall's time, which a loaded machine stretches: the
+    // bound here catches a page that waits for something, and the
+    // benchmark measures it.
 #ifdef NDEBUG
     EXPECT_LE(updateP99, 50000);
+    EXPECT_LE(pageP99, 2000);
 #endif
 }
 
