@@ -6,10 +6,9 @@
 // before the link closes. Closing the course window alone leaves the game
 // running.
 
-#include "support/ChildProcess.h"
+#include "support/GameOnScreen.h"
+#include "support/ReadyBrick.h"
 #include "support/ScriptedPeer.h"
-#include "support/VirtualDisplay.h"
-#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* GameTitle = "Stiromat-Orn";
 constexpr const char* CourseTitle = "Stiromat-Orn course";
-// Twips to a pixel at the 96 dots per inch of the virtual screen.
-constexpr int TwipsPerPixel = 15;
 // Waits for what must come, generous for a loaded machine: the time a
 // close takes is the library's to bound, and its own tests hold it to that.
 constexpr auto Patience = 20s;
@@ -41,52 +37,9 @@ class CloseTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(screen.running()) << "Xvfb did not start"; }
 
-    void startGame(const std::vector<std::string>& environment) {
-        std::vector<std::string> all = screen.environment();
-        all.insert(all.end(), environment.begin(), environment.end());
-        game = std::make_unique<ChildProcess>(STIROMAT_PROGRAM, std::vector<std::string>{}, all);
-        display = std::make_unique<XDisplay>(screen.name());
-        ASSERT_TRUE(display->open());
-    }
-
-    // The game window, once it stands where it goes.
-    XDisplay::Window gameWindow() {
-        const auto window = display->findWindow(GameTitle, 20s);
-        EXPECT_TRUE(window) << "no game window";
-        if (window)
-            place = display->settledGeometry(*window, 5s).value_or(XDisplay::Rect{});
-        return window.value_or(0);
-    }
-
-    // Clicks the middle of a control the design places at these twips.
-    void clickControl(int left, int top, int width, int height) {
-        display->click(place.x + (left + width / 2) / TwipsPerPixel,
-                       place.y + (top + height / 2) / TwipsPerPixel);
-    }
-
-    // Fills in the player and presses Start; true once the button is gone.
-    bool startRun() {
-        const XDisplay::Rect start{place.x + 600 / TwipsPerPixel, place.y + 3720 / TwipsPerPixel,
-                                   2655 / TwipsPerPixel, 855 / TwipsPerPixel};
-        const auto before = display->pixels(start);
-        clickControl(5280, 3840, 2415, 375);
-        display->type("Anna");
-        clickControl(5280, 4320, 2415, 375);
-        display->type("Dorpsstraat 1");
-        clickControl(5280, 4800, 2415, 375);
-        display->type("1234 AB Ergens");
-        clickControl(600, 3720, 2655, 855);
-        for (const auto deadline = Clock::now() + Patience; Clock::now() < deadline;) {
-            if (display->pixels(start) != before)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
     // Closes the game window and expects the program to end well.
     void closeGameAndExpectTheEnd(XDisplay::Window window) {
-        display->askToClose(window);
+        display.askToClose(window);
         expectTheEnd("its window closed");
     }
 
@@ -99,40 +52,40 @@ protected:
     // Whether a window of this title is gone within the patience.
     bool gone(const char* title) {
         for (const auto deadline = Clock::now() + Patience; Clock::now() < deadline;) {
-            if (!display->findWindow(title, 0ms))
+            if (!display.findWindow(title, 0ms))
                 return true;
             std::this_thread::sleep_for(50ms);
         }
         return false;
     }
 
-    VirtualDisplay screen{1280, 1024};
+    GameOnScreen screen;
+    XDisplay& display = screen.display();
     std::unique_ptr<ChildProcess> game;
-    std::unique_ptr<XDisplay> display;
-    XDisplay::Rect place;
 };
 
 TEST_F(CloseTest, ClosingTheGameWindowDuringARunOnTheSimulatorEndsTheProgram) {
-    startGame({"TARN_PORT=sim"});
-    ASSERT_TRUE(display->findWindow(CourseTitle, 20s)) << "no course window";
-    const XDisplay::Window window = gameWindow();
-    ASSERT_TRUE(startRun()) << "the run did not start";
+    game = screen.startGame({"TARN_PORT=sim"});
+    ASSERT_TRUE(display.findWindow(CourseTitle, 20s)) << "no course window";
+    const auto window = screen.settled(GameOnScreen::GameTitle);
+    ASSERT_TRUE(window) << "no game window";
+    ASSERT_TRUE(screen.startRun(window->place, Patience)) << "the run did not start";
     // The model drives forwards under the arrow key while the run goes on.
-    const auto course = display->findWindow(CourseTitle, 1s);
+    const auto course = display.findWindow(CourseTitle, 1s);
     ASSERT_TRUE(course);
-    const auto at = display->geometry(*course);
+    const auto at = display.geometry(*course);
     ASSERT_TRUE(at);
-    display->click(at->x + at->width / 2, at->y + at->height / 2);
-    const auto standing = display->pixels(*at);
-    display->key("Up", true);
+    display.click(at->x + at->width / 2, at->y + at->height / 2);
+    const auto standing = display.pixels(*at);
+    display.key("Up", true);
     bool moved = false;
     for (const auto deadline = Clock::now() + Patience; !moved && Clock::now() < deadline;) {
         std::this_thread::sleep_for(50ms);
-        moved = display->pixels(*at) != standing;
+        moved = display.pixels(*at) != standing;
     }
     EXPECT_TRUE(moved) << "the model did not move";
 
-    closeGameAndExpectTheEnd(window);
+    closeGameAndExpectTheEnd(window->window);
     EXPECT_TRUE(gone(CourseTitle)) << "the course window outlived the game";
 }
 
@@ -165,26 +118,21 @@ TEST_P(CloseOnAPeer, StopsTheBrickAndEndsTheProgram) {
                 std::this_thread::sleep_for(20ms);
                 continue;
             }
-            const std::string sequence = line->substr(0, line->find(' '));
-            std::string value = "0";
-            if (line->ends_with(" hello 1") || line->ends_with(" value 3"))
-                value = "1";
-            else if (line->ends_with(" value 6"))
-                value = "6";
             if (line->find("setv 31,2,1") != std::string::npos)
                 ++ticks;
-            p.send(sequence + " ok " + value + "\n");
+            p.send(readyBrickReply(*line));
         }
     });
-    startGame({"TARN_PORT=" + peer.portName()});
-    const XDisplay::Window window = gameWindow();
-    ASSERT_TRUE(startRun()) << "the run did not start";
+    game = screen.startGame({"TARN_PORT=" + peer.portName()});
+    const auto window = screen.settled(GameOnScreen::GameTitle);
+    ASSERT_TRUE(window) << "no game window";
+    ASSERT_TRUE(screen.startRun(window->place, Patience)) << "the run did not start";
     for (const auto deadline = Clock::now() + Patience; ticks < 2 && Clock::now() < deadline;)
         std::this_thread::sleep_for(20ms);
     ASSERT_GE(ticks, 2) << "no drive ticks reached the peer";
 
     if (ending.signal == 0) {
-        closeGameAndExpectTheEnd(window);
+        closeGameAndExpectTheEnd(window->window);
     } else {
         ::kill(game->pid(), ending.signal);
         expectTheEnd(std::string("signal ") + ending.name);
@@ -209,16 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(CloseTest, ClosingTheCourseWindowAloneKeepsTheGameRunning) {
-    startGame({"TARN_PORT=sim"});
-    const auto course = display->findWindow(CourseTitle, 20s);
+    game = screen.startGame({"TARN_PORT=sim"});
+    const auto course = display.findWindow(CourseTitle, 20s);
     ASSERT_TRUE(course) << "no course window";
-    const XDisplay::Window window = gameWindow();
-    display->askToClose(*course);
+    const auto window = screen.settled(GameOnScreen::GameTitle);
+    ASSERT_TRUE(window) << "no game window";
+    display.askToClose(*course);
     EXPECT_TRUE(gone(CourseTitle));
     EXPECT_TRUE(game->running());
-    EXPECT_TRUE(display->findWindow(GameTitle, 0ms));
+    EXPECT_TRUE(display.findWindow(GameOnScreen::GameTitle, 0ms));
     // Still the game it was: it ends well when its own window closes.
-    closeGameAndExpectTheEnd(window);
+    closeGameAndExpectTheEnd(window->window);
 }
 
 } // namespace

@@ -14,13 +14,12 @@
 #include "event/RunStamp.h"
 #include "event/StationLock.h"
 #include "form/Form.h"
-#include "support/ChildProcess.h"
 #include "support/FakeBrick.h"
 #include "support/FakeServices.h"
+#include "support/GameOnScreen.h"
+#include "support/ReadyBrick.h"
 #include "support/ScriptedPeer.h"
 #include "support/TempFolder.h"
-#include "support/VirtualDisplay.h"
-#include "support/XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +34,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* GameTitle = "Stiromat-Orn";
+constexpr const char* GameTitle = GameOnScreen::GameTitle;
 constexpr const char* BoxTitle = "Stiromat";
-constexpr int TwipsPerPixel = 15;
 
 // A ready brick whose finish sensor reports the finish at every poll.
 std::unique_ptr<ScriptedPeer> finishingBrick() {
@@ -45,16 +43,9 @@ std::unique_ptr<ScriptedPeer> finishingBrick() {
     peer->start([](ScriptedPeer& p) {
         if (!p.accept(30s))
             return;
-        while (const auto line = p.readLine(60s)) {
-            const std::string sequence = line->substr(0, line->find(' '));
-            std::string value = "0";
-            if (line->ends_with(" hello 1") || line->ends_with(" value 3") ||
-                line->find("poll 9,2") != std::string::npos)
-                value = "1";
-            else if (line->ends_with(" value 6"))
-                value = "6";
-            p.send(sequence + " ok " + value + "\n");
-        }
+        while (const auto line = p.readLine(60s))
+            p.send(line->find("poll 9,2") != std::string::npos ? okReply(*line, "1")
+                                                               : readyBrickReply(*line));
     });
     return peer;
 }
@@ -76,33 +67,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(screen.running()) << "Xvfb did not start";
         ASSERT_TRUE(folder.valid());
-        display = std::make_unique<XDisplay>(screen.name());
-        ASSERT_TRUE(display->open());
     }
 
     std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& arguments,
                                             const std::string& port) {
-        std::vector<std::string> environment = screen.environment();
-        environment.push_back("TARN_PORT=" + port);
-        return std::make_unique<ChildProcess>(STIROMAT_PROGRAM, arguments, environment,
-                                              ChildProcess::Errors::Captured);
-    }
-
-    // Fills in the player and presses Start in the game window.
-    void startRun(XDisplay::Window window) {
-        const XDisplay::Rect place =
-            display->settledGeometry(window, 5s).value_or(XDisplay::Rect{});
-        const auto click = [&](int left, int top, int width, int height) {
-            display->click(place.x + (left + width / 2) / TwipsPerPixel,
-                           place.y + (top + height / 2) / TwipsPerPixel);
-        };
-        click(5280, 3840, 2415, 375);
-        display->type("Anna");
-        click(5280, 4320, 2415, 375);
-        display->type("Dorpsstraat 1");
-        click(5280, 4800, 2415, 375);
-        display->type("1234 AB Ergens");
-        click(600, 3720, 2655, 855);
+        return screen.startGame({"TARN_PORT=" + port}, arguments, ChildProcess::Errors::Captured);
     }
 
     std::size_t runsInRecord() {
@@ -113,22 +82,22 @@ protected:
         }
     }
 
-    VirtualDisplay screen{1280, 1024};
+    GameOnScreen screen;
+    XDisplay& display = screen.display();
     TempFolder folder;
     const std::string path = folder.file("fair/event.stiromat");
-    std::unique_ptr<XDisplay> display;
 };
 
 TEST_F(EventEndToEndTest, ARunKilledRightAfterItsFinishIsInTheNextStartsList) {
     {
         const auto brick = finishingBrick();
         const auto game = startGame({"--event", path, "--station", "hal-1"}, brick->portName());
-        const auto window = display->findWindow(GameTitle, 30s);
+        const auto window = screen.settled(GameTitle, 30s);
         ASSERT_TRUE(window) << "no game window";
-        startRun(*window);
+        screen.enterPlayerAndPressStart(window->place);
         // The congratulation opens once the run is saved; the list shows
         // the entry only after it is closed.
-        ASSERT_TRUE(display->findWindow(BoxTitle, 20s)) << "no congratulation";
+        ASSERT_TRUE(display.findWindow(BoxTitle, 20s)) << "no congratulation";
         ::kill(game->pid(), SIGKILL);
         ASSERT_TRUE(game->waitForEnd(10s));
     }
@@ -158,9 +127,9 @@ TEST_F(EventEndToEndTest, ARunKilledRightAfterItsFinishIsInTheNextStartsList) {
     // The killed game's record takes the next start's runs after its own.
     const auto brick = finishingBrick();
     const auto game = startGame({"--event", path, "--station", "hal-1"}, brick->portName());
-    const auto window = display->findWindow(GameTitle, 30s);
+    const auto window = screen.settled(GameTitle, 30s);
     ASSERT_TRUE(window) << "no game window after the restart: " << game->readErrors(100ms);
-    startRun(*window);
+    screen.enterPlayerAndPressStart(window->place);
     for (const auto deadline = Clock::now() + 20s; runsInRecord() < 2 && Clock::now() < deadline;)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(runsInRecord(), 2u);
@@ -185,10 +154,10 @@ TEST_P(EventRefusalTest, IsRefusedBeforeTheWindowWithOneMessageAndTheFileUntouch
 
     // Refused before it would reach for a brick.
     const auto game = startGame({"--event", path}, "sim");
-    const auto box = display->findWindow(BoxTitle, 30s);
+    const auto box = display.findWindow(BoxTitle, 30s);
     ASSERT_TRUE(box) << "no message box";
-    EXPECT_FALSE(display->findWindow(GameTitle, 0ms)) << "the game window opened";
-    display->askToClose(*box);
+    EXPECT_FALSE(display.findWindow(GameTitle, 0ms)) << "the game window opened";
+    display.askToClose(*box);
     const std::optional<int> status = game->waitForEnd(10s);
     ASSERT_TRUE(status) << "the game did not end after the message";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
@@ -237,12 +206,12 @@ INSTANTIATE_TEST_SUITE_P(Files, EventRefusalTest, ::testing::ValuesIn(refusals),
 TEST_F(EventEndToEndTest, ASecondGameOnTheRecordIsRefused) {
     const auto firstBrick = finishingBrick();
     const auto first = startGame({"--event", path, "--station", "hal-1"}, firstBrick->portName());
-    ASSERT_TRUE(display->findWindow(GameTitle, 30s)) << "no game window";
+    ASSERT_TRUE(display.findWindow(GameTitle, 30s)) << "no game window";
 
     const auto second = startGame({"--event", path, "--station", "hal-2"}, "sim");
-    const auto box = display->findWindow(BoxTitle, 30s);
+    const auto box = display.findWindow(BoxTitle, 30s);
     ASSERT_TRUE(box) << "no message box";
-    display->askToClose(*box);
+    display.askToClose(*box);
     const std::optional<int> status = second->waitForEnd(10s);
     ASSERT_TRUE(status) << "the second game did not end after the message";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;

@@ -6,7 +6,9 @@
 
 #include "base/Failure.h"
 #include "base/tarn.h"
+#include "link/LinkTimings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,6 +17,14 @@
 namespace stiromat::test {
 
 // The steps the tests of the library against scripted peers share.
+
+// Bounds generous enough for a loaded machine wherever nothing is meant to
+// time out. The stop sent as the link closes is not what these tests look
+// at: its answer is hardly waited for.
+inline constexpr link::LinkTimings Patient = [] {
+    using namespace std::chrono_literals;
+    return link::LinkTimings{2000ms, 2000ms, 2000ms, 300ms, 2500ms, 4000ms, 10ms};
+}();
 
 inline Outcome attempt(const std::function<std::int32_t()>& operation) {
     try {

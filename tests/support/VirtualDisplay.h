@@ -4,6 +4,7 @@
 #include "support/ChildProcess.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,10 @@ private:
     std::string name_;
     std::unique_ptr<ChildProcess> server_;
 };
+
+// "1024x768", as a screen's size is written, and a test named for it.
+inline std::ostream& operator<<(std::ostream& out, const VirtualDisplay::Size& size) {
+    return out << size.width << "x" << size.height;
+}
 
 } // namespace stiromat::test

@@ -26,6 +26,14 @@ public:
         int width = 0;
         int height = 0;
         bool operator==(const Rect&) const = default;
+        bool within(const Rect& outer) const {
+            return x >= outer.x && y >= outer.y && x + width <= outer.x + outer.width &&
+                   y + height <= outer.y + outer.height;
+        }
+        bool overlaps(const Rect& other) const {
+            return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+                   other.y < y + height;
+        }
     };
 
     explicit XDisplay(const std::string& name);
