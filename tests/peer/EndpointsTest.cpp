@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -70,14 +71,26 @@ TEST(EndpointError, SaysWhatCouldNotBeMadeWithoutAFreeDescriptor) {
         {"pseudo-terminal", [] { openPseudoTerminal(); }, "cannot make a pseudo-terminal: %1",
          "cannot make a pseudo-terminal: "},
     };
+    // The undefined-behaviour sanitizer checks an object's type through a
+    // pipe the first time it meets it: the type is met here, and the
+    // failure looked at once descriptors are free again.
+    const EndpointError met("%1", {""});
     for (const auto& attempt : attempts) {
         SCOPED_TRACE(attempt.what);
-        std::optional<Refusal> refusal;
+        std::exception_ptr failure;
         {
             NoFreeDescriptors none;
             ASSERT_TRUE(none.applied());
-            refusal = refusalOf(attempt.attempt);
+            try {
+                attempt.attempt();
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
+        const auto refusal = refusalOf([&] {
+            if (failure)
+                std::rethrow_exception(failure);
+        });
         ASSERT_TRUE(refusal.has_value());
         const std::string reason = std::strerror(EMFILE);
         EXPECT_STREQ(refusal->words, attempt.words);
