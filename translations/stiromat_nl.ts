@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl" sourcelanguage="en">
 <context>
+    <name>Board</name>
+    <message>
+        <source>simavr cannot make an ATmega328P</source>
+        <translation>simavr kan geen ATmega328P maken</translation>
+    </message>
+    <message>
+        <source>simavr cannot start an ATmega328P</source>
+        <translation>simavr kan de ATmega328P niet starten</translation>
+    </message>
+    <message>
+        <source>the emulated board cannot make its event descriptor: %1</source>
+        <translation>het geëmuleerde bord kan zijn eventdescriptor niet maken: %1</translation>
+    </message>
+</context>
+<context>
     <name>BoardBridge</name>
     <message>
         <source>the firmware halted: it sleeps with interrupts off, and only a reset wakes it</source>
@@ -29,6 +44,33 @@
     </message>
 </context>
 <context>
+    <name>BoardChange</name>
+    <message>
+        <source>buzzer on</source>
+        <translation>zoemer aan</translation>
+    </message>
+    <message>
+        <source>buzzer off</source>
+        <translation>zoemer uit</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 uit</translation>
+    </message>
+    <message>
+        <source>%1 on</source>
+        <translation>%1 aan</translation>
+    </message>
+    <message>
+        <source>%1 on forwards</source>
+        <translation>%1 aan, vooruit</translation>
+    </message>
+    <message>
+        <source>%1 on backwards</source>
+        <translation>%1 aan, achteruit</translation>
+    </message>
+</context>
+<context>
     <name>BoardWindow</name>
     <message>
         <source>Top scores</source>
@@ -48,10 +90,6 @@
     <message>
         <source>warning: listening on %1, which is not loopback: anyone who can reach that address can drive the model</source>
         <translation>waarschuwing: luistert op %1, dat geen loopback is: iedereen die dat adres kan bereiken, kan het model besturen</translation>
-    </message>
-    <message>
-        <source>Listening on %1</source>
-        <translation>Luistert op %1</translation>
     </message>
     <message>
         <source>Emulated board: %1</source>
@@ -400,6 +438,21 @@
     <message>
         <source>No viewer could open the help file %1.</source>
         <translation>Geen enkel programma kon het hulpbestand %1 openen.</translation>
+    </message>
+</context>
+<context>
+    <name>Endpoints</name>
+    <message>
+        <source>cannot listen on %1: %2</source>
+        <translation>kan niet luisteren op %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot make a socket: %1</source>
+        <translation>kan geen socket maken: %1</translation>
+    </message>
+    <message>
+        <source>cannot make a pseudo-terminal: %1</source>
+        <translation>kan geen pseudoterminal maken: %1</translation>
     </message>
 </context>
 <context>

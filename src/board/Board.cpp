@@ -2,6 +2,7 @@
 #include "board/Board.h"
 
 #include "BrickPins.h"
+#include "base/Words.h"
 #include "board/CoreRun.h"
 #include "board/Mega328p.h"
 #include "board/OutputWatch.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <sim_avr.h>
 #include <sim_io.h>
-#include <stdexcept>
 
 namespace stiromat::board {
 
@@ -33,6 +33,9 @@ std::size_t portIndex(char port) {
 
 } // namespace
 
+BoardError::BoardError(const char* text, std::vector<std::string> filled)
+    : std::runtime_error(filledIn(text, filled)), words(text), values(std::move(filled)) {}
+
 void Board::Terminate::operator()(avr_t* avr) const {
     avr_terminate(avr);
     std::free(avr);
@@ -41,10 +44,10 @@ void Board::Terminate::operator()(avr_t* avr) const {
 Board::Board(const FirmwareImage& image, int simavrLogLevel) {
     avr_t* avr = avr_make_mcu_by_name("atmega328p");
     if (!avr)
-        throw std::runtime_error("simavr cannot make an ATmega328P");
+        throw BoardError(STIROMAT_WORDS("Board", "simavr cannot make an ATmega328P"));
     if (avr_init(avr) != 0) {
         std::free(avr);
-        throw std::runtime_error("simavr cannot start an ATmega328P");
+        throw BoardError(STIROMAT_WORDS("Board", "simavr cannot start an ATmega328P"));
     }
     avr_.reset(avr);
     avr_->log = static_cast<std::uint8_t>(std::clamp(simavrLogLevel, 0, 5)) & 0x0f;

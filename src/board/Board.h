@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,16 @@ namespace stiromat::board {
 
 class OutputWatch;
 class SerialLine;
+
+// Why the emulated board cannot be had: what() in English; the words,
+// marked for the catalogue under "Board", with %1 … in the place of the
+// values (the system's reason), for a program that says it in another
+// language.
+struct BoardError : std::runtime_error {
+    explicit BoardError(const char* text, std::vector<std::string> filled = {});
+    const char* words;
+    std::vector<std::string> values;
+};
 
 enum class FirmwareState {
     Running,
@@ -41,7 +52,8 @@ enum class FirmwareState {
 class Board : public BoardTerminals {
 public:
     // simavrLogLevel: 0 keeps simavr silent; 1..5 let it print that much
-    // on stderr (up to its debug traces).
+    // on stderr (up to its debug traces). Throws BoardError when simavr
+    // cannot make the chip.
     explicit Board(const FirmwareImage& image, int simavrLogLevel = 0);
     ~Board() override;
     Board(const Board&) = delete;

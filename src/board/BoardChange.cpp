@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/BoardChange.h"
 
+#include "base/Words.h"
+
 #include <cstdio>
 
 namespace stiromat::board {
@@ -28,27 +30,33 @@ std::string stamp(std::chrono::nanoseconds at) {
     return text;
 }
 
-std::string describe(const BoardChange& change) {
-    const char* part = "buzzer";
+ChangeWords wordsOf(const BoardChange& change) {
+    const char* name = "A";
     switch (change.part) {
     case BoardChange::Part::A:
-        part = "A";
         break;
     case BoardChange::Part::B:
-        part = "B";
+        name = "B";
         break;
     case BoardChange::Part::C:
-        part = "C";
+        name = "C";
         break;
     case BoardChange::Part::Buzzer:
-        break;
+        return {change.on ? STIROMAT_WORDS("BoardChange", "buzzer on")
+                          : STIROMAT_WORDS("BoardChange", "buzzer off"),
+                {}};
     }
-    const bool wheel = change.part == BoardChange::Part::A || change.part == BoardChange::Part::B;
-    const char* state = !change.on       ? "off"
-                        : !wheel         ? "on"
-                        : change.forward ? "on forwards"
-                                         : "on backwards";
-    return stamp(change.at) + " " + part + " " + state;
+    const bool wheel = change.part != BoardChange::Part::C;
+    const char* words = !change.on       ? STIROMAT_WORDS("BoardChange", "%1 off")
+                        : !wheel         ? STIROMAT_WORDS("BoardChange", "%1 on")
+                        : change.forward ? STIROMAT_WORDS("BoardChange", "%1 on forwards")
+                                         : STIROMAT_WORDS("BoardChange", "%1 on backwards");
+    return {words, {name}};
+}
+
+std::string describe(const BoardChange& change) {
+    const ChangeWords said = wordsOf(change);
+    return stamp(change.at) + " " + filledIn(said.words, said.values);
 }
 
 } // namespace stiromat::board

@@ -32,7 +32,16 @@ std::vector<BoardChange> changesBetween(const BoardOutputs& was, const BoardOutp
 // An emulated time as the logs show it: "12.345 s".
 std::string stamp(std::chrono::nanoseconds at);
 
-// "12.345 s A on forwards", "12.400 s buzzer off".
+// What a change says, without its time: the words, marked for the
+// catalogue under "BoardChange", with %1 in the place of the output's name
+// (A, B or C, the same in every language), and that name.
+struct ChangeWords {
+    const char* words;
+    std::vector<std::string> values;
+};
+ChangeWords wordsOf(const BoardChange& change);
+
+// In English: "12.345 s A on forwards", "12.400 s buzzer off".
 std::string describe(const BoardChange& change);
 
 } // namespace stiromat::board

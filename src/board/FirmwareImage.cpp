@@ -29,16 +29,6 @@ std::optional<int> hexDigit(char c) {
     return std::nullopt;
 }
 
-// The words with each value in the place of its %1, %2 ….
-std::string filledIn(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string place = "%" + std::to_string(i + 1);
-        if (const auto at = text.find(place); at != std::string::npos)
-            text.replace(at, place.size(), values[i]);
-    }
-    return text;
-}
-
 // Reads an Intel HEX image line by line into the flash's bytes; names the
 // first fault it finds by its line.
 class Reader {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/PacedBoard.h"
 
+#include "base/Words.h"
 #include "board/BoundedQueue.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/eventfd.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace stiromat::board {
@@ -19,7 +20,9 @@ constexpr std::size_t BoardBacklog = 64;
 int makeEventFd() {
     const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw BoardError(
+            STIROMAT_WORDS("Board", "the emulated board cannot make its event descriptor: %1"),
+            {std::strerror(errno)});
     return fd;
 }
 

@@ -51,7 +51,8 @@ namespace stiromat::board {
 // gone, the outputs read as all off, and bytes not yet handed to it are
 // dropped; bytes it sent before stay to be read. start() plugs it in again
 // from reset, as a replugged Uno comes up, with time counting from zero;
-// it throws std::runtime_error when simavr cannot make the chip. Start and
+// it throws BoardError when simavr cannot make the chip, as the
+// constructor does when the system gives it no event descriptor. Start and
 // stop may come from any thread; the firmware state read after a stop is
 // the one it stopped in.
 class PacedBoard : public BoardTerminals {

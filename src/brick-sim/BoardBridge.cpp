@@ -2,6 +2,7 @@
 #include "brick-sim/BoardBridge.h"
 
 #include "board/BoardChange.h"
+#include "brick-sim/Said.h"
 #include "language/Catalogue.h"
 #include "peer/LoggableLine.h"
 #include "peer/StreamIo.h"
@@ -151,8 +152,11 @@ void BoardBridge::reportChanges() {
     for (const board::BoardChange& change : board_.takeChanges()) {
         if (change.part == board::BoardChange::Part::Buzzer && change.on && buzzerHook_)
             buzzerHook_();
-        if (log_)
-            *log_ << "brick-sim: " << board::describe(change) << std::endl;
+        if (log_) {
+            const board::ChangeWords words = board::wordsOf(change);
+            *log_ << "brick-sim: " << board::stamp(change.at) << " "
+                  << said("BoardChange", words.words, words.values) << std::endl;
+        }
     }
 }
 

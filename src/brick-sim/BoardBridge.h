@@ -30,7 +30,9 @@ namespace stiromat::brick_sim {
 // emulation's thread is the PacedBoard's; finding the stream and whose turn
 // it is are the service's. With a log it writes each output change, each
 // line either way and each reset with the emulated time; halts, crashes
-// and lost time go to the error log whatever it is.
+// and lost time go to the error log whatever it is. Its own words are in
+// the language spoken; the times, the outputs' names and the lines either
+// way (the wire's text) are the same in every language.
 class BoardBridge : public peer::StreamPeer {
 public:
     // The model follows the pins this often, a fraction of the game's tick.

@@ -9,6 +9,7 @@
 #include "board/PacedBoard.h"
 #include "brick-sim/BoardBridge.h"
 #include "brick-sim/BrickSimOptions.h"
+#include "brick-sim/Said.h"
 #include "brick-sim/WindowedLoop.h"
 #include "cli/CommandLine.h"
 #include "cli/Display.h"
@@ -39,21 +40,16 @@ using Options = stiromat::brick_sim::BrickSimOptions;
 
 // A message in the language spoken, a value in the place of %1.
 std::string say(const char* text, const std::string& value = {}) {
-    QString said = stiromat::language::translate("BrickSim", text);
-    if (said.contains(QLatin1String("%1")))
-        said = said.arg(QString::fromStdString(value));
-    return said.toStdString();
+    return stiromat::brick_sim::said("BrickSim", text, {value});
 }
 
 // What is wrong with a firmware image, in the language spoken.
 std::string fault(const stiromat::board::FirmwareImageError& bad) {
-    using stiromat::language::translate;
-    QString cause = translate("FirmwareImage", bad.words);
-    for (const std::string& value : bad.values)
-        cause = cause.arg(QString::fromStdString(value));
+    using stiromat::brick_sim::said;
+    std::string cause = said("FirmwareImage", bad.words, bad.values);
     if (bad.line > 0)
-        cause = translate("FirmwareImage", "line %1: %2").arg(bad.line).arg(cause);
-    return (QString::fromStdString(bad.path) + ": " + cause).toStdString();
+        cause = said("FirmwareImage", "line %1: %2", {std::to_string(bad.line), cause});
+    return bad.path + ": " + cause;
 }
 
 std::unique_ptr<stiromat::peer::Service> openService(const Options& options,
@@ -72,8 +68,9 @@ std::unique_ptr<stiromat::peer::Service> openService(const Options& options,
                                            "model"),
                          listener.address)
                   << "\n";
-    std::cout << say(QT_TRANSLATE_NOOP("BrickSim", "Listening on %1"), listener.address)
-              << std::endl;
+    // In English whatever the language: scripts and tests read the port
+    // from this line, as the manual page gives it.
+    std::cout << "Listening on " << listener.address << std::endl;
     return std::make_unique<stiromat::peer::TcpService>(std::move(listener), server);
 }
 
@@ -143,12 +140,17 @@ int main(int argc, char* argv[]) {
     if (!choice.problem.empty())
         std::cerr << "brick-sim: " << choice.problem << "\n";
     stiromat::sim::World world(std::move(choice.course), std::random_device()());
+    using stiromat::brick_sim::said;
     try {
         if (image)
             return serveBoard(options, std::move(*image), world, choice.problem, argc, argv);
         return serveSimulator(options, world, choice.problem, argc, argv);
+    } catch (const stiromat::peer::EndpointError& failure) {
+        std::cerr << "brick-sim: " << said("Endpoints", failure.words, failure.values) << "\n";
+    } catch (const stiromat::board::BoardError& failure) {
+        std::cerr << "brick-sim: " << said("Board", failure.words, failure.values) << "\n";
     } catch (const std::runtime_error& failure) {
         std::cerr << "brick-sim: " << failure.what() << "\n";
-        return 1;
     }
+    return 1;
 }

@@ -20,8 +20,10 @@ namespace stiromat::peer {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::strerror(errno));
+// The words with the values and then the system's reason for the error.
+[[noreturn]] void fail(int error, const char* words, std::vector<std::string> values = {}) {
+    values.push_back(std::strerror(error));
+    throw EndpointError(words, std::move(values));
 }
 
 std::string describe(const sockaddr_storage& address) {
@@ -47,17 +49,18 @@ bool isLoopback(const sockaddr_storage& address) {
     return false;
 }
 
-// The text with the address in the place of %1.
-std::string filledIn(const char* words, const std::string& where) {
-    std::string text = words;
-    text.replace(text.find("%1"), 2, where);
-    return text;
+// A host and port as an address is written, an IPv6 host in brackets.
+std::string joined(const std::string& host, const std::string& port) {
+    return (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + port;
 }
 
 } // namespace
 
 ListenAddressError::ListenAddressError(const char* text, const std::string& address)
-    : std::invalid_argument(filledIn(text, address)), words(text), where(address) {}
+    : std::invalid_argument(filledIn(text, {address})), words(text), where(address) {}
+
+EndpointError::EndpointError(const char* text, std::vector<std::string> filled)
+    : std::runtime_error(filledIn(text, filled)), words(text), values(std::move(filled)) {}
 
 ListenAddress parseListenAddress(const std::string& where) {
     const auto colon = where.rfind(':');
@@ -88,14 +91,16 @@ Listener listenOn(const ListenAddress& where) {
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
+    // The resolver's and the system's reasons stay in their own words.
+    const char* const cannotListen = STIROMAT_WORDS("Endpoints", "cannot listen on %1: %2");
     if (const int error = getaddrinfo(where.host.c_str(), port.c_str(), &hints, &found); error != 0)
-        throw std::runtime_error("cannot listen on " + where.host + ":" + port + ": " +
-                                 gai_strerror(error));
+        throw EndpointError(cannotListen, {joined(where.host, port), gai_strerror(error)});
 
     const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, 0);
     if (fd < 0) {
+        const int error = errno;
         freeaddrinfo(found);
-        fail("socket");
+        fail(error, STIROMAT_WORDS("Endpoints", "cannot make a socket: %1"));
     }
     const int yes = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -104,8 +109,7 @@ Listener listenOn(const ListenAddress& where) {
     if (!bound || ::listen(fd, SOMAXCONN) != 0) {
         const int error = errno;
         ::close(fd);
-        errno = error;
-        fail("cannot listen on " + where.host + ":" + port);
+        fail(error, cannotListen, {joined(where.host, port)});
     }
     sockaddr_storage address{};
     socklen_t length = sizeof address;
@@ -114,9 +118,10 @@ Listener listenOn(const ListenAddress& where) {
 }
 
 PseudoTerminal openPseudoTerminal() {
+    const char* const cannotMake = STIROMAT_WORDS("Endpoints", "cannot make a pseudo-terminal: %1");
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0)
-        fail("posix_openpt");
+        fail(errno, cannotMake);
     termios settings{};
     char name[256] = {};
     const auto broken = [&] {
@@ -146,8 +151,7 @@ PseudoTerminal openPseudoTerminal() {
     if (broken()) {
         const int error = errno;
         ::close(master);
-        errno = error;
-        fail("pseudo-terminal");
+        fail(error, cannotMake);
     }
     return {master, name};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace stiromat::peer {
 
@@ -35,11 +36,22 @@ struct ListenAddressError : std::invalid_argument {
 // ListenAddressError saying what is wrong otherwise.
 ListenAddress parseListenAddress(const std::string& where);
 
-// Listens there; throws std::runtime_error with the reason when it cannot.
+// Why a socket or a pseudo-terminal cannot be had: what() in English; the
+// words, marked for the catalogue under "Endpoints", with %1, %2 … in the
+// place of the values (an address, the system's reason), for a program
+// that says it in another language.
+struct EndpointError : std::runtime_error {
+    EndpointError(const char* text, std::vector<std::string> filled);
+    const char* words;
+    std::vector<std::string> values;
+};
+
+// Listens there; throws EndpointError with the reason when it cannot.
 Listener listenOn(const ListenAddress& where);
 
 // A pseudo-terminal in raw mode: the master side's descriptor and the path
-// of the device a serial client opens.
+// of the device a serial client opens. Throws EndpointError when none can
+// be made.
 struct PseudoTerminal {
     int master = -1;
     std::string device;

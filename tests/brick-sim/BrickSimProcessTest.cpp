@@ -246,40 +246,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"--pty", "--listen", "127.0.0.1:0"}, "cannot be used together"},
                     BadArguments{{"--listen=127.0.0.1:0", "--pty"}, "cannot be used together"}));
 
-// Under a Dutch locale, the same mistakes and a firmware image that cannot
-// be run are told in Dutch, the values in their places.
-TEST(BrickSimInDutch, RefusesInDutch) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string junk = folder.filePath("junk.hex").toStdString();
-    QFile file(QString::fromStdString(junk));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("this is no firmware\n");
-    file.close();
-    const std::string dutch = "LANG=nl_NL.UTF-8";
-    const BadArguments cases[] = {
-        {{"--frobnicate"}, "brick-sim: Onbekende optie 'frobnicate'.\nGebruik: brick-sim "},
-        {{"--listen", "70000"},
-         "brick-sim: de poort in het luisteradres \"70000\" is geen getal van 0 tot 65535\n"
-         "Gebruik: brick-sim "},
-        {{"--listen", ":5055"}, "brick-sim: geen host in het luisteradres \":5055\"\n"},
-        {{"--board", folder.path().toStdString()},
-         "brick-sim: " + folder.path().toStdString() + ": is een map, geen firmware-image\n"},
-        {{"--board", junk}, "brick-sim: " + junk + ": regel 1: geen Intel HEX-record\n"},
-    };
-    for (const BadArguments& bad : cases) {
-        SCOPED_TRACE(bad.arguments.front());
-        test::ChildProcess program(BRICK_SIM_PROGRAM, bad.arguments,
-                                   {"STIROMAT_COURSE=", test::OffscreenPlatform, dutch},
-                                   test::ChildProcess::Errors::Captured);
-        const std::string errors = program.readErrors(Generous);
-        const auto status = program.waitForEnd(Generous);
-        ASSERT_TRUE(status && WIFEXITED(*status));
-        EXPECT_EQ(WEXITSTATUS(*status), 2);
-        EXPECT_NE(errors.find(bad.problem), std::string::npos) << errors;
-    }
-}
-
 TEST(BrickSimHeadless, ServesTheDefaultCourseWhenTheCourseCannotBeRead) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

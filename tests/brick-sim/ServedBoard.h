@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 
 // brick-sim running a firmware image on the emulated board behind a
 // pseudo-terminal, on the straight test course, headless or beside its
-// course window on Qt's offscreen platform. Its log is kept in a pipe until
-// read; one that outgrows the pipe holds brick-sim up, so a test that sends
-// much asks for no log.
+// course window on Qt's offscreen platform, in English unless given a
+// locale. Its log is kept in a pipe until read; one that outgrows the pipe
+// holds brick-sim up, so a test that sends much asks for no log.
 struct ServedBoard {
     enum class Log { Verbose, Quiet };
     enum class Window { None, Offscreen };
@@ -41,15 +41,23 @@ struct ServedBoard {
     std::uint16_t port = 0;
 
     explicit ServedBoard(const std::string& image, Log log = Log::Verbose,
-                         Window window = Window::None, Reach reach = Reach::Pty)
+                         Window window = Window::None, Reach reach = Reach::Pty,
+                         const std::vector<std::string>& locale = {})
         : program(BRICK_SIM_PROGRAM, arguments(image, log, window, reach),
-                  {window == Window::None ? "QT_QPA_PLATFORM=" : OffscreenPlatform},
-                  ChildProcess::Errors::Captured) {
+                  environment(window, locale), ChildProcess::Errors::Captured) {
         const std::string announced = program.readLine(30s).value_or("");
         if (reach == Reach::Pty)
             device = announced;
         else if (const auto colon = announced.rfind(':'); colon != std::string::npos)
             port = static_cast<std::uint16_t>(std::stoi(announced.substr(colon + 1)));
+    }
+
+    static std::vector<std::string> environment(Window window,
+                                                const std::vector<std::string>& locale) {
+        std::vector<std::string> all = {window == Window::None ? "QT_QPA_PLATFORM="
+                                                               : OffscreenPlatform};
+        all.insert(all.end(), locale.begin(), locale.end());
+        return all;
     }
 
     static std::vector<std::string> arguments(const std::string& image, Log log, Window window,

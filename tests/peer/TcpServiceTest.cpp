@@ -5,6 +5,7 @@
 // streams, and a peer may hold its client back.
 
 #include "peer/TcpService.h"
+#include "NoFreeDescriptors.h"
 #include "OwnDescriptorPeer.h"
 #include "peer/Endpoints.h"
 #include "peer/StreamServer.h"
@@ -16,35 +17,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
 namespace stiromat::peer {
 namespace {
-
-// Lowers the limit on open descriptors to those open now, for one scope.
-class NoFreeDescriptors {
-public:
-    NoFreeDescriptors() {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        // dup takes the lowest free number, so every lower one is in use.
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
-        applied_ = setrlimit(RLIMIT_NOFILE, &lowered) == 0;
-    }
-    ~NoFreeDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
-    NoFreeDescriptors(const NoFreeDescriptors&) = delete;
-    NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
-    bool applied() const { return applied_; }
-
-private:
-    rlimit saved_{};
-    bool applied_ = false;
-};
 
 // A client connected to the listener on loopback, waiting to be accepted;
 // -1 when it could not connect.

@@ -87,6 +87,15 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds with
     return std::move(got.line);
 }
 
+std::optional<std::string> ChildProcess::readErrorLine(std::chrono::milliseconds within) {
+    if (errorsFd_ < 0)
+        return std::nullopt;
+    auto got = errors_.next(errorsFd_, LineBuffer::Clock::now() + within);
+    if (got.status != LineBuffer::Status::Line)
+        return std::nullopt;
+    return std::move(got.line);
+}
+
 std::string ChildProcess::readErrors(std::chrono::milliseconds within) {
     const auto deadline = LineBuffer::Clock::now() + within;
     std::string text;

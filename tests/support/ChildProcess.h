@@ -27,6 +27,9 @@ public:
 
     // The next line of its standard output, without the LF.
     std::optional<std::string> readLine(std::chrono::milliseconds within);
+    // The next line of its standard error, without the LF; only with
+    // Errors::Captured.
+    std::optional<std::string> readErrorLine(std::chrono::milliseconds within);
     // Everything it writes to standard error until it closes it or the
     // time is up; only with Errors::Captured.
     std::string readErrors(std::chrono::milliseconds within);
