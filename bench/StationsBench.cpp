@@ -10,9 +10,6 @@
 #include "stations/PageWatch.h"
 #include "stations/StationFixture.h"
 
-#include "scoreboard/BoardJson.h"
-#include "scoreboard/WebBoard.h"
-
 #include <QDateTime>
 #include <benchmark/benchmark.h>
 
@@ -54,13 +51,8 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
             state.SkipWithError("no broker: tools/event-broker.sh or mosquitto failed");
             return;
         }
-        Scoreboard board(broker);
-        scoreboard::WebBoard web;
-        const std::uint16_t port = web.listen(scoreboard::parseHttpAddress("127.0.0.1:0"));
-        QObject::connect(
-            &board.board(), &scoreboard::LiveBoard::changed, &web,
-            [&](const scoreboard::BoardView& view) { web.publish(scoreboard::boardJson(view)); });
-        PageWatch page(port);
+        Scoreboard board(broker, Scoreboard::Feed::ByCaller);
+        PageWatch page(board.board());
         if (!waitFor([&] { return page.open(); })) {
             state.SkipWithError("the page did not open");
             return;
@@ -76,7 +68,7 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
                              QElapsedTimer clock;
                              clock.start();
                              const qint64 cpu = threadMicroseconds();
-                             board.board().take(runs);
+                             board.take(runs);
                              work.push_back(threadMicroseconds() - cpu);
                              wall.push_back(clock.nsecsElapsed() / 1000);
                              for (const event::Run& run : runs)
@@ -95,7 +87,7 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
                 QCoreApplication::processEvents();
             }
         if (!waitFor([&] { return board.runs() == Stations * RunsEach; }, 600000) ||
-            !waitFor([&] { return page.latencies().size() == Stations * RunsEach; })) {
+            !waitFor([&] { return page.sinceFinish().size() == Stations * RunsEach; })) {
             state.SkipWithError("not every run reached the board and its page within ten minutes");
             return;
         }
@@ -109,7 +101,7 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
         state.counters["update_p99_work_ms"] = percentile99(work) / 1000;
         state.counters["update_p99_wall_ms"] = percentile99(wall) / 1000;
         state.counters["finish_to_board_p99_ms"] = percentile99(arrival);
-        state.counters["finish_to_page_p99_ms"] = percentile99(page.latencies());
+        state.counters["finish_to_page_p99_ms"] = percentile99(page.sinceFinish());
     }
 }
 BENCHMARK(BM_FiftyStationsOfTwoHundredRuns)

@@ -50,20 +50,10 @@ finish() {
 }
 trap finish EXIT
 
-now() { echo $(($(date +%s%N) / 1000000)); }
-say() { printf '%(%H:%M:%S)T %s\n' -1 "$*"; }
+source "$source_dir/tools/trial-common.sh"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 "$source_dir/tools/event-broker.sh" --listen "127.0.0.1:$port" "$folder/broker" trial \
     hall-1 hall-2 hall-3 >/dev/null
-password() { awk -v user="$1" '$1 == user { print $2 }' "$folder/broker/credentials"; }
-
-start_broker() {
-    mosquitto -c "$folder/broker/mosquitto.conf" 2>>"$folder/broker.log" &
-    broker_pid=$!
-    until python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null; do
-        sleep 0.1
-    done
-}
 
 declare -A station_pid
 start_station() { # NAME [EVERY]
@@ -73,30 +63,18 @@ start_station() { # NAME [EVERY]
     pids+=($!)
 }
 
-# What the page says: runs, and each station as NAME:online|offline:RUNS.
-page() {
-    python3 - "$url" <<'PY'
-import json, sys, urllib.request
-board = json.load(urllib.request.urlopen(sys.argv[1] + "/scores.json", timeout=5))
-states = " ".join(f"{s['name']}:{'online' if s['online'] else 'offline'}:{s['runs']}"
-                  for s in board.get("stations", []))
-print(board["runs"], states, "ignored:" + str(board.get("ignored", 0)))
-PY
-}
-board_runs() { page | cut -d' ' -f1; }
 # Rows of a CSV export, without its header line.
 rows() { echo $(($(wc -l <"$1") - 1)); }
 export_of() { "$board_program" --event "$1" --export-csv "$2" >/dev/null; }
 
-start_broker
+start_broker 127.0.0.1 "$port"
 say "broker on 127.0.0.1:$port"
 STIROMAT_BROKER_PASSWORD=$(password scoreboard) "$board_program" --broker \
     "mqtt://scoreboard@127.0.0.1:$port" --event-name trial --event "$folder/board.stiromat" \
     --http 127.0.0.1:0 --headless >"$folder/board.out" 2>>"$folder/board.log" &
-pids+=($!)
 board_pid=$!
-until grep -q "Serving the board on" "$folder/board.out" 2>/dev/null; do sleep 0.1; done
-url=$(sed -n 's/^Serving the board on \(.*\)\/$/\1/p' "$folder/board.out")
+pids+=("$board_pid")
+wait_for_page "$board_pid" "$folder/board.out"
 say "scoreboard's page on $url"
 for station in hall-1 hall-2 hall-3; do start_station "$station" "$every"; done
 say "three stations finish a run every $every ms each"
@@ -106,7 +84,7 @@ say "page: $(page)"
 say "the broker is restarted"
 kill "$broker_pid"
 wait "$broker_pid" || true
-start_broker
+start_broker 127.0.0.1 "$port"
 sleep 30
 say "page: $(page)"
 say "hall-3's network is pulled for $pull s"
@@ -129,10 +107,10 @@ for station in hall-1 hall-2 hall-3; do
     total=$((total + $(rows "$folder/$station.csv")))
     start_station "$station"
 done
-until [ "$(board_runs)" -ge "$total" ] || [ $(($(now) - stopped)) -gt 120000 ]; do
+until [ "$(page_runs)" -ge "$total" ] || [ $(($(now) - stopped)) -gt 120000 ]; do
     sleep 0.2
 done
-shown=$(board_runs)
+shown=$(page_runs)
 say "every station's record: $total runs; the page after $(($(now) - stopped)) ms: $(page)"
 kill "$board_pid"
 wait "$board_pid" 2>/dev/null || true

@@ -51,6 +51,11 @@ for tool in xdotool Xvfb xwd convert mosquitto chromium python3; do
 done
 course=$source_dir/tests/courses/straight
 stations=(hall-1 hall-2 hall-3)
+if ip link show trial-lan >/dev/null 2>&1 || ip netns list | grep -q '^trial-hall-'; then
+    echo "trial-games.sh: another trial's hall network is up (trial-lan, trial-hall-*)" >&2
+    exit 1
+fi
+source "$source_dir/tools/trial-common.sh"
 
 folder=$(mktemp -d)
 pids=()
@@ -73,9 +78,6 @@ finish() {
     rm -rf "$folder"
 }
 trap finish EXIT
-
-now() { echo $(($(date +%s%N) / 1000000)); }
-say() { printf '%(%H:%M:%S)T %s\n' -1 "$*"; }
 
 # The hall: a bridge for the broker's computer, each station behind a cable
 # (a veth pair) in a namespace of its own.
@@ -101,14 +103,6 @@ plug_cable() { ip link set "t-$1" up; }
 port=1883
 "$source_dir/tools/event-broker.sh" --listen "$hub:$port" "$folder/broker" trial \
     "${stations[@]}" >/dev/null
-password() { awk -v user="$1" '$1 == user { print $2 }' "$folder/broker/credentials"; }
-start_broker() {
-    mosquitto -c "$folder/broker/mosquitto.conf" 2>>"$folder/broker.log" &
-    broker_pid=$!
-    until python3 -c "import socket; socket.create_connection(('$hub', $port), 1)" 2>/dev/null; do
-        sleep 0.1
-    done
-}
 
 # A virtual screen; prints its display number.
 declare -A screen
@@ -117,7 +111,7 @@ new_screen() { # NAME WIDTHxHEIGHT
     Xvfb -displayfd "$fd" -screen 0 "${2}x24" -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
     local number
-    read -r -u "$fd" number
+    read -r -t 30 -u "$fd" number || { echo "trial-games.sh: Xvfb did not start" >&2; exit 1; }
     exec {fd}<&-
     screen[$1]=:$number
 }
@@ -163,11 +157,18 @@ PY
 # the model back at the start.
 play() { # STATION STICK-WINDOW-TITLE COURSE-WINDOW-TITLE
     local station=$1 d=${screen[$1]} record=$folder/$1.stiromat
-    local main stick course box n=0 before x y w h
+    local main stick course box n=0 before x y place
     main=$(wait_window "$d" Stiromat-Orn)
     stick=$(wait_window "$d" "$2")
     course=$(wait_window "$d" "$3")
-    read -r x y w h < <(geometry "$d" "$main")
+    # The game moves its windows where they go just after showing them.
+    place=$(geometry "$d" "$main")
+    sleep 1
+    until [ "$(geometry "$d" "$main")" = "$place" ]; do
+        place=$(geometry "$d" "$main")
+        sleep 1
+    done
+    read -r x y _ < <(echo "$place")
     while [ ! -e "$folder/stop" ]; do
         n=$((n + 1))
         before=$(runs_in "$record")
@@ -179,6 +180,7 @@ play() { # STATION STICK-WINDOW-TITLE COURSE-WINDOW-TITLE
         sleep 0.3
         # A click in the middle gives the stick's window the keys and leaves
         # the stick where it is.
+        local sx sy sw sh
         read -r sx sy sw sh < <(geometry "$d" "$stick")
         DISPLAY=$d xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2)) click 1 keydown Up
         deadline=$(($(now) + 60000))
@@ -192,36 +194,39 @@ play() { # STATION STICK-WINDOW-TITLE COURSE-WINDOW-TITLE
             sleep 0.2
         done
         if [ -n "$box" ]; then
+            local bx by bw bh
             read -r bx by bw bh < <(geometry "$d" "$box")
             DISPLAY=$d xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) key Return
         fi
+        local cx cy cw ch
         read -r cx cy cw ch < <(geometry "$d" "$course")
         DISPLAY=$d xdotool mousemove $((cx + cw - 60)) $((cy + ch - 22)) click 1
         sleep 0.5
     done
 }
 
-start_broker
+start_broker "$hub" "$port"
 say "broker on $hub:$port, stations at ${station_ip[*]}"
 new_screen projector 1920x1080
 DISPLAY=${screen[projector]} STIROMAT_BROKER_PASSWORD=$(password scoreboard) "$board_program" \
     --broker "mqtt://scoreboard@$hub:$port" --event-name trial --event "$folder/board.stiromat" \
     --http 127.0.0.1:0 >"$folder/board.out" 2>>"$folder/board.log" &
 board_pid=$!
-pids+=($board_pid)
-until grep -q "Serving the board on" "$folder/board.out" 2>/dev/null; do sleep 0.1; done
-url=$(sed -n 's/^Serving the board on \(.*\)\/$/\1/p' "$folder/board.out")
+pids+=("$board_pid")
+wait_for_page "$board_pid" "$folder/board.out"
 say "scoreboard on the projector, its page on $url"
 
+# Run in the background: the process started in its place is the command
+# itself, so that its pid is the one to end.
 in_station() { # STATION COMMAND...: on that station's computer and screen
     local station=$1
     shift
-    ip netns exec "trial-$station" env DISPLAY="${screen[$station]}" "$@"
+    exec ip netns exec "trial-$station" env DISPLAY="${screen[$station]}" "$@"
 }
 station_game() { # STATION [VARIABLE=VALUE...]
     local station=$1
     shift
-    in_station "$station" STIROMAT_BROKER_PASSWORD="$(password "$station")" "$@" "$game" \
+    STIROMAT_BROKER_PASSWORD=$(password "$station") in_station "$station" "$@" "$game" \
         --course "$course" --event "$folder/$station.stiromat" --station "$station" \
         --broker "mqtt://$station@$hub:$port" --event-name trial \
         >>"$folder/$station.log" 2>&1 &
@@ -236,22 +241,15 @@ pids+=($!)
 brick_course=$(wait_window "${screen[hall-3]}" "Stiromat-Orn course")
 DISPLAY=${screen[hall-3]} xdotool windowmove "$brick_course" 1300 700
 station_game hall-3 TARN_PORT=tcp:127.0.0.1:5055
+players=()
 play hall-1 "Stiromat-Orn course" "Stiromat-Orn course" 2>>"$folder/hall-1.play.log" &
-pids+=($!)
+players+=($!)
 play hall-2 "Stiromat-Orn course" "Stiromat-Orn course" 2>>"$folder/hall-2.play.log" &
-pids+=($!)
+players+=($!)
 play hall-3 "Stiromat-Orn stick" "Stiromat-Orn course" 2>>"$folder/hall-3.play.log" &
-pids+=($!)
+players+=($!)
+pids+=("${players[@]}")
 
-page() {
-    python3 - "$url" <<'PY'
-import json, sys, urllib.request
-board = json.load(urllib.request.urlopen(sys.argv[1] + "/scores.json", timeout=5))
-states = " ".join(f"{s['name']}:{'online' if s['online'] else 'offline'}:{s['runs']}"
-                  for s in board.get("stations", []))
-print(board["runs"], states, "ignored:" + str(board.get("ignored", 0)))
-PY
-}
 taken() {
     local total=0
     for station in "${stations[@]}"; do
@@ -265,7 +263,7 @@ say "taken: $(taken); page: $(page)"
 say "the broker is restarted"
 kill "$broker_pid"
 wait "$broker_pid" || true
-start_broker
+start_broker "$hub" "$port"
 sleep "$phase"
 say "taken: $(taken); page: $(page)"
 say "hall-3's network cable is pulled for $pull s"
@@ -276,20 +274,21 @@ plug_cable hall-3
 say "hall-3's cable is back"
 sleep "$phase"
 
-say "the players stop"
+say "the players finish the run they are in and stop"
 touch "$folder/stop"
+wait "${players[@]}" || true
 stopped=$(now)
 total=$(taken)
-until [ "$(page | cut -d' ' -f1)" -ge "$total" ] || [ $(($(now) - stopped)) -gt 180000 ]; do
+until [ "$(page_runs)" -ge "$total" ] || [ $(($(now) - stopped)) -gt 180000 ]; do
     sleep 0.5
 done
-shown=$(page | cut -d' ' -f1)
+shown=$(page_runs)
 say "taken: $total runs; the page after $(($(now) - stopped)) ms: $(page)"
 for station in "${stations[@]}"; do
     say "$station: $(runs_in "$folder/$station.stiromat") runs, $(runs_in "$folder/$station.stiromat" sent) acknowledged"
 done
 DISPLAY=${screen[projector]} xwd -root -silent | convert xwd:- "$folder/projector.png"
-chromium --headless --no-sandbox --hide-scrollbars --window-size=390,844 \
+timeout 60 chromium --headless --no-sandbox --hide-scrollbars --window-size=390,844 \
     --virtual-time-budget=4000 --screenshot="$folder/phone.png" "$url/" >/dev/null 2>&1 || true
 for station in "${stations[@]}"; do
     DISPLAY=${screen[$station]} xwd -root -silent | convert xwd:- "$folder/$station.png"

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "event/Run.h"
+#include "scoreboard/BoardJson.h"
+#include "scoreboard/LiveBoard.h"
+#include "scoreboard/WebBoard.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -23,12 +26,18 @@ inline qint64 finishedMilliseconds(const event::Run& run) {
         .toMSecsSinceEpoch();
 }
 
-// A phone's end of the live page, on a thread of its own as a phone is a
-// computer of its own: for each run taken, the time from its finish to the
-// first board the page is sent that counts it.
+// The live page served on a board, and a phone's end of it on a thread of
+// its own, as a phone is a computer of its own: for each run taken, the
+// time from its finish, and from its taking, to the first board the page is
+// sent that counts it.
 class PageWatch {
 public:
-    explicit PageWatch(std::uint16_t port) {
+    explicit PageWatch(scoreboard::LiveBoard& board) {
+        const std::uint16_t port = web_.listen(scoreboard::parseHttpAddress("127.0.0.1:0"));
+        QObject::connect(&board, &scoreboard::LiveBoard::changed, &web_,
+                         [this](const scoreboard::BoardView& view) {
+                             web_.publish(scoreboard::boardJson(view));
+                         });
         socket_->moveToThread(&thread_);
         QObject::connect(socket_, &QWebSocket::connected, socket_, [this] { open_ = true; });
         QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_,
@@ -47,20 +56,27 @@ public:
     PageWatch& operator=(const PageWatch&) = delete;
 
     bool open() const { return open_; }
-    // The board counts `count` runs once it has taken this one.
+    // The board counts `count` runs once it has taken this one. Called
+    // right after the take: the server's socket writes what the take
+    // published only once the event loop runs again.
     void taken(const event::Run& run, std::size_t count) {
         const std::lock_guard lock(mutex_);
-        waiting_.push_back({count, finishedMilliseconds(run)});
+        waiting_.push_back({count, finishedMilliseconds(run), QDateTime::currentMSecsSinceEpoch()});
     }
-    std::vector<qint64> latencies() const {
+    std::vector<qint64> sinceFinish() const {
         const std::lock_guard lock(mutex_);
-        return latencies_;
+        return sinceFinish_;
+    }
+    std::vector<qint64> sinceTaken() const {
+        const std::lock_guard lock(mutex_);
+        return sinceTaken_;
     }
 
 private:
     struct Waiting {
         std::size_t count;
         qint64 finished;
+        qint64 taken;
     };
     void shown(const QString& board) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -68,17 +84,20 @@ private:
             QJsonDocument::fromJson(board.toUtf8()).object().value("runs").toInteger());
         const std::lock_guard lock(mutex_);
         while (!waiting_.empty() && waiting_.front().count <= count) {
-            latencies_.push_back(now - waiting_.front().finished);
+            sinceFinish_.push_back(now - waiting_.front().finished);
+            sinceTaken_.push_back(now - waiting_.front().taken);
             waiting_.pop_front();
         }
     }
 
+    scoreboard::WebBoard web_;
     QThread thread_;
     QWebSocket* socket_ = new QWebSocket;
     std::atomic<bool> open_ = false;
     mutable std::mutex mutex_;
     std::deque<Waiting> waiting_;
-    std::vector<qint64> latencies_;
+    std::vector<qint64> sinceFinish_;
+    std::vector<qint64> sinceTaken_;
 };
 
 } // namespace stiromat::test

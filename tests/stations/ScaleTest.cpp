@@ -2,9 +2,6 @@
 #include "stations/PageWatch.h"
 #include "stations/StationFixture.h"
 
-#include "scoreboard/BoardJson.h"
-#include "scoreboard/WebBoard.h"
-
 #include <QDateTime>
 
 #include <algorithm>
@@ -56,13 +53,8 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
     ASSERT_TRUE(broker.valid());
     ASSERT_TRUE(broker.start());
 
-    Scoreboard board(broker);
-    scoreboard::WebBoard web;
-    const std::uint16_t port = web.listen(scoreboard::parseHttpAddress("127.0.0.1:0"));
-    QObject::connect(
-        &board.board(), &scoreboard::LiveBoard::changed, &web,
-        [&](const scoreboard::BoardView& view) { web.publish(scoreboard::boardJson(view)); });
-    PageWatch page(port);
+    Scoreboard board(broker, Scoreboard::Feed::ByCaller);
+    PageWatch page(board.board());
     ASSERT_TRUE(waitFor([&] { return page.open(); }));
     // The board's own work per update (thread time), and the same as the
     // clock on the wall sees it, which on a loaded machine also holds the
@@ -78,7 +70,7 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
                          QElapsedTimer update;
                          update.start();
                          const qint64 cpu = threadMicroseconds();
-                         board.board().take(runs);
+                         board.take(runs);
                          updates.push_back(threadMicroseconds() - cpu);
                          wallUpdates.push_back(update.nsecsElapsed() / 1000);
                          for (const event::Run& run : runs)
@@ -95,28 +87,31 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
             QCoreApplication::processEvents();
         }
     EXPECT_TRUE(waitFor([&] { return board.runs() == Stations * RunsEach; }, 300000));
-    EXPECT_TRUE(waitFor([&] { return page.latencies().size() == Stations * RunsEach; }));
+    EXPECT_TRUE(waitFor([&] { return page.sinceFinish().size() == Stations * RunsEach; }));
     EXPECT_EQ(board.handedOn().size(), static_cast<std::size_t>(Stations * RunsEach));
     EXPECT_TRUE(std::all_of(board.handedOn().begin(), board.handedOn().end(),
                             [](const auto& entry) { return entry.second == 1; }));
     const qint64 updateP99 = percentile99(updates);
     const qint64 latencyP99 = percentile99(latencies);
-    const qint64 pageP99 = percentile99(page.latencies());
+    const qint64 pageP99 = percentile99(page.sinceFinish());
+    const qint64 takenToPageP99 = percentile99(page.sinceTaken());
     std::printf("board updates: %zu, p99 %lld µs of work, %lld µs on the wall; finish to board "
-                "p99 %lld ms, to the page p99 %lld ms; memory %zu MiB (process, stations "
-                "included) grown by %zu MiB\n",
+                "p99 %lld ms, to the page p99 %lld ms (%lld ms of it after the board took it); "
+                "memory %zu MiB (process, stations included) grown by %zu MiB\n",
                 updates.size(), static_cast<long long>(updateP99),
                 static_cast<long long>(percentile99(wallUpdates)),
                 static_cast<long long>(latencyP99), static_cast<long long>(pageP99),
-                residentBytes() >> 20, (residentBytes() - before) >> 20);
-    // The times are held to their bounds only as the board ships. The
-    // page's is the wall's time, which a loaded machine stretches: the
-    // bound here catches a page that waits for something, and the
-    // benchmark measures it.
+                static_cast<long long>(takenToPageP99), residentBytes() >> 20,
+                (residentBytes() - before) >> 20);
+    // The board's work is held to its bound only as the board ships. From
+    // a finish to the page is the wall's time, which a loaded machine
+    // stretches: the benchmark measures it. What is held here is that the
+    // page is sent a run soon after the board has it, not at the next
+    // keep-alive.
 #ifdef NDEBUG
     EXPECT_LE(updateP99, 50000);
-    EXPECT_LE(pageP99, 2000);
 #endif
+    EXPECT_LE(takenToPageP99, 2000);
 }
 
 } // namespace

@@ -103,18 +103,23 @@ private:
     stations::StationStatus status_;
 };
 
-// A scoreboard's subscriber feeding a live board.
+// A scoreboard's subscriber feeding a live board, by itself or, for a
+// caller that times each update, through the caller's take().
 class Scoreboard {
 public:
-    explicit Scoreboard(const EventBroker& broker)
+    enum class Feed { Itself, ByCaller };
+
+    explicit Scoreboard(const EventBroker& broker, Feed feed = Feed::Itself)
         : subscriber_(Event, settingsFor(broker, "scoreboard")), board_(10) {
-        QObject::connect(&subscriber_, &stations::Subscriber::runs, &board_,
-                         [this](const std::vector<event::Run>& runs) {
-                             board_.take(runs);
-                             for (const event::Run& run : runs)
-                                 ++handedOn_[run.runId];
-                         });
+        if (feed == Feed::Itself)
+            QObject::connect(&subscriber_, &stations::Subscriber::runs, &board_,
+                             [this](const std::vector<event::Run>& runs) { take(runs); });
         subscriber_.start();
+    }
+    void take(const std::vector<event::Run>& runs) {
+        board_.take(runs);
+        for (const event::Run& run : runs)
+            ++handedOn_[run.runId];
     }
     std::size_t runs() const { return board_.view().runs; }
     // How often each run id was handed to the board: once each.
