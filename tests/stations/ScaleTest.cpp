@@ -110,6 +110,9 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
     // keep-alive.
 #ifdef NDEBUG
     EXPECT_LE(updateP99, 50000);
+    // The whole process, its fifty stations included, holds less than a
+    // scoreboard may.
+    EXPECT_LE(residentBytes(), std::size_t{100} << 20);
 #endif
     EXPECT_LE(takenToPageP99, 2000);
 }
