@@ -104,7 +104,7 @@ port=1883
 "$source_dir/tools/event-broker.sh" --listen "$hub:$port" "$folder/broker" trial \
     "${stations[@]}" >/dev/null
 
-# A virtual screen; prints its display number.
+# A virtual screen of its own for NAME; its display goes to screen[NAME].
 declare -A screen
 new_screen() { # NAME WIDTHxHEIGHT
     exec {fd}<> <(:)
