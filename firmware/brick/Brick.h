@@ -11,7 +11,8 @@
 
 // The brick behind the link: answers the items, keeps the brick kind and
 // the variables, and carries out command texts on its outputs, sensors and
-// buzzer. It stops every output when no request came for a second.
+// buzzer. It stops every output when no request was carried out for a
+// second.
 // Cutting lines and writing replies is the link session's.
 class Brick {
 public:
@@ -20,7 +21,7 @@ public:
     // Sets up the pins: the outputs off and floating, the pull-ups on.
     void begin();
 
-    // A request arrived: the host is still there.
+    // A request was carried out: the host is still there.
     void heard(uint32_t now) { lastRequest_ = now; }
     // Lets time pass: stops the outputs once the host fell silent, and
     // moves a sound on.

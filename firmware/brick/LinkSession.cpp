@@ -66,7 +66,6 @@ void LinkSession::answer(Field line, Print& out, uint32_t now) {
         out.print(F("# bad request line dropped\n"));
         return;
     }
-    brick_.heard(now);
     // The reply begins with the sequence number whatever comes of the
     // request, so it goes out at once: the line carries it while the
     // request is carried out.
@@ -79,6 +78,9 @@ void LinkSession::answer(Field line, Print& out, uint32_t now) {
     int32_t value = 0;
     const Fault fault = perform(verb, hasArguments, arguments, value, now);
     if (fault == Fault::None) {
+        // Only a request carried out shows a host that still drives the
+        // brick: lines spliced from a flood carry sequence numbers too.
+        brick_.heard(now);
         out.print(F("ok "));
         printNumber(out, value);
     } else {

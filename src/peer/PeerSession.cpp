@@ -57,6 +57,7 @@ std::int32_t PeerSession::perform(std::string_view verb, std::string_view argume
     // The peer tells its own version; whether it suits is the library's call.
     if (verb == "hello") {
         argument<std::int32_t>(arguments);
+        simulator_.heard(now);
         return ProtocolVersion;
     }
     if (verb == "value")

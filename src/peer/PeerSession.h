@@ -11,7 +11,8 @@ namespace stiromat::peer {
 
 // The brick's side of the link protocol: reads one request line and gives
 // the reply line for it, answering hello itself and everything else through
-// the simulated brick. Moving bytes and cutting lines is the server's.
+// the simulated brick, whose watchdog counts the requests carried out, the
+// hellos too. Moving bytes and cutting lines is the server's.
 class PeerSession {
 public:
     static constexpr int ProtocolVersion = 1;

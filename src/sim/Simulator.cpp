@@ -35,22 +35,31 @@ Simulator::Simulator(BrickModel& model) : model_(model) {
 }
 
 std::int32_t Simulator::value(std::int32_t item, std::chrono::milliseconds now) {
-    request(now);
-    if (item == 3)
-        return 1;
-    if (item == 6)
-        return kind_;
-    throw std::invalid_argument("unknown item " + std::to_string(item));
+    // Time passes up to the request first, so that one that comes too late
+    // finds the outputs stopped; it counts for the watchdog only once it is
+    // carried out, as with every request.
+    advanceTo(now);
+    if (item != 3 && item != 6)
+        throw std::invalid_argument("unknown item " + std::to_string(item));
+    lastRequest_ = now;
+    return item == 3 ? 1 : kind_;
 }
 
 void Simulator::selectKind(std::int16_t kind, std::chrono::milliseconds now) {
-    request(now);
+    advanceTo(now);
     expect(kind >= 5 && kind <= 7, "unknown brick kind");
     kind_ = kind;
+    lastRequest_ = now;
 }
 
 std::int32_t Simulator::command(const std::string& text, std::chrono::milliseconds now) {
-    request(now);
+    advanceTo(now);
+    const std::int32_t result = carryOut(text);
+    lastRequest_ = now;
+    return result;
+}
+
+std::int32_t Simulator::carryOut(const std::string& text) {
     const protocol::CommandWords command = parse(text);
     const auto& n = command.numbers;
     if (command.word == "out" || command.word == "dir") {
@@ -117,7 +126,7 @@ void Simulator::stopAll() {
     applyOutputs();
 }
 
-void Simulator::request(std::chrono::milliseconds now) {
+void Simulator::heard(std::chrono::milliseconds now) {
     advanceTo(now);
     lastRequest_ = now;
 }

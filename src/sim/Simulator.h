@@ -15,8 +15,9 @@ namespace stiromat::sim {
 // (outputs, directions, sensor types and modes, polls, variables, sounds).
 // A poll reads in the input's mode, boolean or percent; the type is kept
 // but changes nothing, since the model gives every input as a percentage.
-// It stops every output when no request came for a second. What the
-// outputs move and what the sensors see is the BrickModel's.
+// It stops every output when no request was carried out for a second: one
+// it refuses does not show that a host still drives it. What the outputs
+// move and what the sensors see is the BrickModel's.
 class Simulator {
 public:
     static constexpr std::chrono::milliseconds WatchdogTimeout{1000};
@@ -31,6 +32,9 @@ public:
     void selectKind(std::int16_t kind, std::chrono::milliseconds now);
     std::int32_t command(const std::string& text, std::chrono::milliseconds now);
 
+    // A request carried out elsewhere, such as the peer's own hello: the
+    // host still drives the brick.
+    void heard(std::chrono::milliseconds now);
     // Lets time pass without a request; the watchdog may stop the outputs.
     void advanceTo(std::chrono::milliseconds now);
 
@@ -46,7 +50,8 @@ public:
     void stopAll();
 
 private:
-    void request(std::chrono::milliseconds now);
+    // The command text's work, without the watchdog's part.
+    std::int32_t carryOut(const std::string& text);
     void applyOutputs();
     std::int32_t poll(int input) const;
 

@@ -98,10 +98,13 @@ std::string outputPins(const Board& board) {
 }
 
 // What a host sends after its last request: nothing, or bytes that make no
-// request, as fast as the line carries them.
+// request the firmware carries out, as fast as the line carries them.
 struct AfterLastRequest {
     const char* name;
     std::string bytes;
+    // Whether lines with a usable sequence number reach the firmware, each
+    // to be refused.
+    bool numbered = false;
 };
 
 void PrintTo(const AfterLastRequest& after, std::ostream* out) {
@@ -111,49 +114,90 @@ void PrintTo(const AfterLastRequest& after, std::ostream* out) {
 class WatchdogTest : public BrickFirmwareTest,
                      public ::testing::WithParamInterface<AfterLastRequest> {
 protected:
-    // Runs the board to `until`, keeping the parameter's bytes on the line
-    // every frame and taking what comes back.
-    void runSending(std::chrono::nanoseconds until) {
+    // Runs the board until `after` has passed since the last request
+    // carried out, or at most five seconds, keeping the parameter's bytes
+    // on the line every frame and reading the replies that come back.
+    void runSending(std::chrono::nanoseconds after) {
         const std::string& bytes = GetParam().bytes;
-        while (board_->time() < until) {
+        const auto bound = board_->time() + 5s;
+        while (board_->time() < std::min(lastCarriedOut_ + after, bound)) {
             if (!bytes.empty() && board_->serialBacklog() < bytes.size())
                 board_->writeSerial(bytes);
-            board_->runUntil(std::min(until, board_->time() + 1ms));
-            board_->readSerial();
+            board_->runUntil(std::min(lastCarriedOut_ + after, board_->time() + 1ms));
+            pending_ += board_->readSerial();
+            for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+                const std::string reply = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                const std::string verdict = reply.substr(reply.find(' ') + 1, 3);
+                if (verdict == "ok " || verdict == "ok") {
+                    // Its line came before its reply was complete.
+                    lastCarriedOut_ = board_->time();
+                } else if (verdict == "err") {
+                    ++refused_;
+                }
+            }
         }
     }
+
+    std::chrono::nanoseconds lastCarriedOut_{0};
+    int refused_ = 0;
 };
 
-TEST_P(WatchdogTest, BrakesEveryOutputASecondAfterTheLastRequestAndNotBefore) {
+TEST_P(WatchdogTest, BrakesEveryOutputASecondAfterTheLastRequestCarriedOutAndNotBefore) {
     ASSERT_EQ(ask("1 cmd 2 0 out 2,7"), 0);
     // The request's line end came just before its reply was complete.
     const auto lastRequest = board_->time();
+    lastCarriedOut_ = lastRequest;
     board_->takeChanges();
-    runSending(lastRequest + 990ms);
+    runSending(990ms);
     EXPECT_EQ(outputPins(*board_), "HHL HHL H");
-    runSending(lastRequest + 1100ms);
+    runSending(1100ms);
     EXPECT_EQ(outputPins(*board_), "HLL HLL L");
     const std::vector<BoardChange> changes = board_->takeChanges();
     ASSERT_EQ(changes.size(), 3u);
     for (const BoardChange& change : changes) {
         EXPECT_FALSE(change.on);
         EXPECT_GE(change.at, lastRequest + 995ms);
-        EXPECT_LE(change.at, lastRequest + 1005ms);
+        EXPECT_LE(change.at, lastCarriedOut_ + 1005ms);
     }
+    // The junk reached the firmware as the parameter says.
+    EXPECT_EQ(refused_ > 0, GetParam().numbered) << refused_ << " refused";
 }
 
 // A bare line end gets a comment many times its length back, so a host
 // that sends them without pause keeps the firmware writing and its
-// receiver never empty; bytes are lost then, and the junk holds no digit
-// so that what is left of it never makes a sequence number.
+// receiver never empty; bytes are lost then, and what is left of the junk
+// is spliced into other lines. Junk without a digit never makes a
+// sequence number. The numbered junk is refused, and so are the lines
+// spliced from it that carry one, such as "6 0 value" out of "0 value 6";
+// a splice the firmware carries out ("60 value 6") would count, and the
+// second is measured from its reply.
 INSTANTIATE_TEST_SUITE_P(
     Host, WatchdogTest,
     ::testing::Values(AfterLastRequest{"FallsSilent", ""},
                       AfterLastRequest{"SendsBareLineEnds", std::string(64, '\n')},
                       AfterLastRequest{"SendsLinesWithoutSequence", "hello one\n"},
                       AfterLastRequest{"SendsComments", "# still here\n"},
-                      AfterLastRequest{"SendsOverlongLines", std::string(300, 'x') + "\n"}),
+                      AfterLastRequest{"SendsOverlongLines", std::string(300, 'x') + "\n"},
+                      AfterLastRequest{"SendsRequestsNumberedZero", "0 value 6\n", true},
+                      AfterLastRequest{"SendsRequestsWithoutVerb", "6 0 value\n", true},
+                      AfterLastRequest{"SendsRefusedRequests", "9 value 9\n", true},
+                      AfterLastRequest{"SendsRefusedCommands", "5 cmd 2 0 jump 5\n", true}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A host that polls at the game's pace keeps the wheels turning: the
+// watchdog stops nothing while requests are carried out.
+TEST_F(BrickFirmwareTest, PollsAtTheGamesPaceKeepEveryOutputOn) {
+    ASSERT_EQ(ask("1 cmd 2 0 out 2,7"), 0);
+    board_->takeChanges();
+    const auto start = board_->time();
+    for (int seq = 2; board_->time() < start + 3s; ++seq) {
+        ASSERT_TRUE(ask(std::to_string(seq) + " cmd 2 0 poll 9,1"));
+        board_->runUntil(board_->time() + 140ms);
+    }
+    EXPECT_EQ(outputPins(*board_), "HHL HHL H");
+    EXPECT_TRUE(board_->takeChanges().empty());
+}
 
 TEST_F(BrickFirmwareTest, TouchInputsListenWithTheirPullUpsAndTheLightPinFloats) {
     EXPECT_EQ(board_->pinLevel(BrickPins::FinishTouch), PinLevel::PulledUp);

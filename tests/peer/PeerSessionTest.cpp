@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <ostream>
 #include <string>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -127,6 +128,58 @@ TEST(StreamServer, StopsTheOutputsWhenRequestsStopComing) {
     EXPECT_TRUE(served.brick.watchdogStopped());
     EXPECT_FALSE(served.brick.outputs()[0].on);
 }
+
+// A host that sends one line without pause after switching the outputs
+// on: junk that carries a usable sequence number, as lines spliced from a
+// flood do, gets its reply and keeps nothing on; requests carried out keep
+// the outputs on, a hello as much as a poll.
+struct Flood {
+    const char* name;
+    std::string line;
+    // The start of each reply.
+    std::string reply;
+    bool keepsOn = false;
+};
+
+void PrintTo(const Flood& flood, std::ostream* out) {
+    *out << flood.name;
+}
+
+class Flooded : public testing::TestWithParam<Flood> {};
+
+TEST_P(Flooded, OnlyRequestsCarriedOutHoldTheWatchdogOff) {
+    Served served;
+    ASSERT_EQ(served.ask("1 cmd 2 0 out 2,7\n"), "1 ok 0\n");
+    const auto lastCarriedOut = served.now;
+    const auto flood = [&](std::chrono::milliseconds until) {
+        while (served.now < until) {
+            served.now += 5ms;
+            const std::string reply = served.ask(GetParam().line + "\n");
+            ASSERT_TRUE(reply.starts_with(GetParam().reply)) << reply;
+            served.server.idle();
+        }
+    };
+    flood(lastCarriedOut + 995ms);
+    EXPECT_TRUE(served.brick.outputs()[0].on);
+    flood(lastCarriedOut + 1000ms);
+    EXPECT_EQ(served.brick.outputs()[0].on, GetParam().keepsOn);
+    flood(lastCarriedOut + 3s);
+    EXPECT_EQ(served.brick.outputs()[0].on, GetParam().keepsOn);
+    EXPECT_EQ(served.brick.watchdogStopped(), !GetParam().keepsOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, Flooded,
+                         testing::Values(Flood{"NumberedZero", "0 value 6",
+                                               "# bad request line dropped"},
+                                         Flood{"WithoutVerb", "6 0 value", "6 err "},
+                                         Flood{"UnknownItem", "9 value 9", "9 err "},
+                                         Flood{"UnknownKind", "7 kind 9", "7 err "},
+                                         Flood{"UnknownCommand", "5 cmd 2 0 jump 5", "5 err "},
+                                         Flood{"HelloWithoutVersion", "8 hello", "8 err "},
+                                         Flood{"Polls", "3 cmd 2 0 poll 9,1", "3 ok 60", true},
+                                         Flood{"Values", "4 value 3", "4 ok 1", true},
+                                         Flood{"Hellos", "2 hello 1", "2 ok 1", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StreamServer, EndsAStreamWhosePeerStopsReading) {
     Served served;
