@@ -616,6 +616,41 @@
     </message>
 </context>
 <context>
+    <name>MergedKeeper</name>
+    <message>
+        <source>%1: %2; the board keeps its runs in memory and tries again every second</source>
+        <translation>%1: %2; het scorebord houdt de ritten in het geheugen en probeert het elke seconde opnieuw</translation>
+    </message>
+    <message>
+        <source>The board&apos;s record: %1</source>
+        <translation>Register van het scorebord: %1</translation>
+    </message>
+    <message>
+        <source>1 run waits for the board&apos;s record: %1</source>
+        <translation>1 rit wacht op het register van het scorebord: %1</translation>
+    </message>
+    <message>
+        <source>%1 runs wait for the board&apos;s record: %2</source>
+        <translation>%1 ritten wachten op het register van het scorebord: %2</translation>
+    </message>
+    <message>
+        <source>%1: in order again; every run is in it</source>
+        <translation>%1: weer in orde; elke rit staat erin</translation>
+    </message>
+    <message>
+        <source>The board&apos;s record is in order again: every run is in it</source>
+        <translation>Het register van het scorebord is weer in orde: elke rit staat erin</translation>
+    </message>
+    <message>
+        <source>%1: replaced by another file; every run of the event is in it</source>
+        <translation>%1: door een ander bestand vervangen; elke rit van het evenement staat erin</translation>
+    </message>
+    <message>
+        <source>The board&apos;s record was replaced: every run of the event is in it</source>
+        <translation>Het register van het scorebord is vervangen: elke rit van het evenement staat erin</translation>
+    </message>
+</context>
+<context>
     <name>MqttClient</name>
     <message>
         <source>the broker refused the user name or password</source>
