@@ -71,6 +71,17 @@
     </message>
 </context>
 <context>
+    <name>BoardView</name>
+    <message>
+        <source>1 more shares place %1</source>
+        <translation>Nog 1 rit deelt plaats %1</translation>
+    </message>
+    <message>
+        <source>%1 more share place %2</source>
+        <translation>Nog %1 ritten delen plaats %2</translation>
+    </message>
+</context>
+<context>
     <name>BoardWindow</name>
     <message>
         <source>Top scores</source>
