@@ -71,6 +71,17 @@
     </message>
 </context>
 <context>
+    <name>BoardView</name>
+    <message>
+        <source>1 more shares place %1</source>
+        <translation>Nog 1 rit deelt plaats %1</translation>
+    </message>
+    <message>
+        <source>%1 more share place %2</source>
+        <translation>Nog %1 ritten delen plaats %2</translation>
+    </message>
+</context>
+<context>
     <name>BoardWindow</name>
     <message>
         <source>Top scores</source>
@@ -613,6 +624,41 @@
     <message>
         <source>the port in the listen address &quot;%1&quot; is not a number from 0 to 65535</source>
         <translation>de poort in het luisteradres &quot;%1&quot; is geen getal van 0 tot 65535</translation>
+    </message>
+</context>
+<context>
+    <name>MergedKeeper</name>
+    <message>
+        <source>%1: %2; the board keeps its runs in memory and tries again every second</source>
+        <translation>%1: %2; het scorebord houdt de ritten in het geheugen en probeert het elke seconde opnieuw</translation>
+    </message>
+    <message>
+        <source>The board&apos;s record: %1</source>
+        <translation>Register van het scorebord: %1</translation>
+    </message>
+    <message>
+        <source>1 run waits for the board&apos;s record: %1</source>
+        <translation>1 rit wacht op het register van het scorebord: %1</translation>
+    </message>
+    <message>
+        <source>%1 runs wait for the board&apos;s record: %2</source>
+        <translation>%1 ritten wachten op het register van het scorebord: %2</translation>
+    </message>
+    <message>
+        <source>%1: in order again; every run is in it</source>
+        <translation>%1: weer in orde; elke rit staat erin</translation>
+    </message>
+    <message>
+        <source>The board&apos;s record is in order again: every run is in it</source>
+        <translation>Het register van het scorebord is weer in orde: elke rit staat erin</translation>
+    </message>
+    <message>
+        <source>%1: replaced by another file; every run of the event is in it</source>
+        <translation>%1: door een ander bestand vervangen; elke rit van het evenement staat erin</translation>
+    </message>
+    <message>
+        <source>The board&apos;s record was replaced: every run of the event is in it</source>
+        <translation>Het register van het scorebord is vervangen: elke rit van het evenement staat erin</translation>
     </message>
 </context>
 <context>

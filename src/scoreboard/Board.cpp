@@ -75,6 +75,14 @@ BoardView Board::view(Time now) const {
         if (view.top.size() >= top_ && (!highlighted || view.latest))
             break;
     }
+    if (!view.top.empty() && view.top.size() == top_) {
+        const int last = view.top.back().rank;
+        std::size_t more = 0;
+        for (std::size_t i = top_; i < ranked_.size() && ranked_[i].rank == last; ++i)
+            ++more;
+        if (more > 0)
+            view.shared = SharedPlace{last, more};
+    }
     return view;
 }
 

@@ -23,7 +23,13 @@ QByteArray boardJson(const BoardView& view) {
     QJsonArray top;
     for (const BoardRow& row : view.top)
         top.append(rowJson(row));
+    const QJsonValue shared =
+        view.shared ? QJsonValue(QJsonObject{{"rank", view.shared->rank},
+                                             {"more", static_cast<qint64>(view.shared->more)},
+                                             {"text", view.sharedText()}})
+                    : QJsonValue();
     QJsonObject board{{"top", top},
+                      {"shared", shared},
                       {"latest", view.latest ? QJsonValue(rowJson(*view.latest)) : QJsonValue()},
                       {"runs", static_cast<qint64>(view.runs)}};
     if (!view.stations.empty() || view.ignored > 0) {

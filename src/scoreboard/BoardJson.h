@@ -10,8 +10,11 @@ namespace stiromat::scoreboard {
 // The board as JSON for the page and for other tools, names and scores
 // only:
 //   {"top": [{"rank": 1, "name": "…", "score": 987, "latest": false}, …],
+//    "shared": {"rank": 10, "more": 3, "text": "3 more share place 10"} or null,
 //    "latest": {"rank": 14, "name": "…", "score": 512} or null,
 //    "runs": 42}
+// "shared" counts the runs that share the last place of "top" without a
+// line there, "text" saying so in the language the program speaks;
 // "latest" is the latest run while it is highlighted, wherever it ranks.
 QByteArray boardJson(const BoardView& view);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,11 +32,23 @@ struct StationRow {
     bool operator==(const StationRow&) const = default;
 };
 
-// What the window and the page show: the best runs, and the latest run while
-// it is highlighted, wherever it ranks; with a broker, the stations and how
-// many messages were ignored.
+// The runs that share the last place among the best without a line there:
+// which place, and how many more. They are counted rather than shown, so
+// that the board keeps its lines however many share a place.
+struct SharedPlace {
+    int rank = 0;
+    std::size_t more = 0;
+
+    bool operator==(const SharedPlace&) const = default;
+};
+
+// What the window and the page show: the best runs, how many more share
+// the last place of them, and the latest run while it is highlighted,
+// wherever it ranks; with a broker, the stations and how many messages were
+// ignored.
 struct BoardView {
     std::vector<BoardRow> top;
+    std::optional<SharedPlace> shared;
     std::optional<BoardRow> latest;
     std::size_t runs = 0;
     std::vector<StationRow> stations;
@@ -42,6 +56,9 @@ struct BoardView {
 
     // Whether the latest run needs a line of its own below the best.
     bool latestBelowTop() const;
+    // What the board says of the runs that share the last place without a
+    // line, "3 more share place 10", in the language spoken; empty without.
+    QString sharedText() const;
 
     bool operator==(const BoardView&) const = default;
 };

@@ -15,8 +15,9 @@ namespace stiromat::scoreboard {
 
 namespace {
 
-// The window's height in lines: the title counts two, the gap and the
-// latest run's line one each, the status half.
+// The window's height in lines: the title counts two, the line that says
+// how many more share the last place and the latest run's line one each,
+// the status half.
 constexpr double ExtraLines = 4.5;
 // A line's text against the line's height.
 constexpr double TextOfLine = 0.66;
@@ -25,7 +26,7 @@ constexpr double TextOfLine = 0.66;
 
 BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     : QWidget(parent), title_(new QLabel(tr("Top scores"), this)),
-      empty_(new QLabel(tr("No scores yet"), this)), gap_(new QWidget(this)),
+      empty_(new QLabel(tr("No scores yet"), this)), shared_(new QLabel(this)),
       latest_(new BoardLine(this)), status_(new QLabel(this)) {
     setWindowTitle(tr(Title));
     setAutoFillBackground(true);
@@ -33,13 +34,16 @@ BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     colours.setColor(QPalette::Window, Colours::Background);
     colours.setColor(QPalette::WindowText, Colours::Text);
     setPalette(colours);
-    for (QLabel* label : {title_, empty_, status_}) {
+    for (QLabel* label : {title_, empty_, shared_, status_}) {
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
     }
     QPalette dim = colours;
     dim.setColor(QPalette::WindowText, Colours::Dim);
     empty_->setPalette(dim);
+    shared_->setPalette(dim);
+    // However long its words in a language, it never widens the board.
+    shared_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setPalette(dim);
 
     auto* layout = new QVBoxLayout(this);
@@ -50,7 +54,8 @@ BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
         lines_.push_back(new BoardLine(this));
         layout->addWidget(lines_.back(), 1);
     }
-    layout->addWidget(gap_, 1);
+    // Between the best and the latest run; it keeps its room while empty.
+    layout->addWidget(shared_, 1);
     layout->addWidget(latest_, 1);
     layout->addStretch(0);
     layout->addWidget(status_);
@@ -68,6 +73,7 @@ void BoardWindow::showBoard(const BoardView& view) {
         lines_.front()->setVisible(!view.top.empty());
     // Its line keeps its room while empty, so that the best stay put.
     latest_->setRow(view.latestBelowTop() ? view.latest : std::nullopt);
+    shared_->setText(view.sharedText());
 }
 
 void BoardWindow::setStatus(const QString& status) {
@@ -93,6 +99,8 @@ void BoardWindow::scale() {
     font.setBold(false);
     font.setPixelSize(text);
     empty_->setFont(font);
+    font.setPixelSize(std::max(12, text * 3 / 4));
+    shared_->setFont(font);
     font.setPixelSize(std::max(10, text / 3));
     status_->setFont(font);
 }

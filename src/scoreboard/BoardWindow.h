@@ -16,7 +16,8 @@ namespace stiromat::scoreboard {
 class BoardLine;
 
 // The board for a projector or a second screen: a title, a line for each of
-// the best runs, and the latest run on a line of its own below them while
+// the best runs, a word under them when more runs share the last place than
+// there are lines, and the latest run on a line of its own below them while
 // it is highlighted and not among the best. Everything scales with the
 // window: on 1920×1080 with the ten best a line's text is 49 pixels high,
 // its capitals 4 cm on a picture 2.5 m wide, readable from five metres and
@@ -37,6 +38,7 @@ public:
 
     const std::vector<BoardLine*>& lines() const { return lines_; }
     BoardLine* latestLine() const { return latest_; }
+    QLabel* shared() const { return shared_; }
     QLabel* status() const { return status_; }
 
 protected:
@@ -50,7 +52,7 @@ private:
     QLabel* title_;
     QLabel* empty_;
     std::vector<BoardLine*> lines_;
-    QWidget* gap_;
+    QLabel* shared_;
     BoardLine* latest_;
     QLabel* status_;
 };

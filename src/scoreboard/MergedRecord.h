@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace stiromat::event {
@@ -17,7 +18,11 @@ namespace stiromat::scoreboard {
 // The scoreboard's own record of the runs a broker brought, so that the
 // whole event can be exported and a board started anew has them before the
 // broker answers: names and scores only, each run once by its id, claimed
-// by this board alone. Addresses stay on the station that took them.
+// by this board alone. Addresses stay on the station that took them. A
+// record that is gone, replaced or was damaged is let go and opened afresh
+// at the next keep, never made anew; a record made read-only is written
+// again once its owner allows it. Waiting and trying again are the
+// caller's (MergedKeeper).
 class MergedRecord {
 public:
     // Opens or makes the record; fails with its name and the cause.
@@ -26,14 +31,22 @@ public:
     MergedRecord(const MergedRecord&) = delete;
     MergedRecord& operator=(const MergedRecord&) = delete;
 
+    const std::string& path() const { return path_; }
     std::vector<event::Run> runs();
     // Adds the runs it does not hold yet, without their addresses, in one
-    // transaction. Fails with the record's failure.
+    // transaction. Fails with the record's failure, its file named.
     void keep(std::vector<event::Run> runs);
+    // Whether the file this record has open still lies at its path: false
+    // once it was removed or replaced, or after a failure let it go. A
+    // record opened afresh may lack runs the old one held.
+    bool intact() const;
 
 private:
+    std::string path_;
     std::unique_ptr<event::StationLock> lock_;
     std::unique_ptr<event::RecordWriter> writer_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 } // namespace stiromat::scoreboard

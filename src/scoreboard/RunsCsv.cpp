@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdlib>
+
 namespace stiromat::scoreboard {
 
 std::string localFinishTime(const std::string& finished) {
@@ -14,7 +16,15 @@ std::string localFinishTime(const std::string& finished) {
         QDateTime::fromString(QString::fromStdString(finished), Qt::ISODateWithMs);
     if (!time.isValid())
         return finished;
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    const QDateTime local = time.toLocalTime();
+    // The offset tells apart the two runs of the hour that comes twice when
+    // the clocks go back.
+    const int minutes = local.offsetFromUtc() / 60;
+    const QString offset = QStringLiteral("%1%2:%3")
+                               .arg(minutes < 0 ? '-' : '+')
+                               .arg(std::abs(minutes) / 60, 2, 10, QChar('0'))
+                               .arg(std::abs(minutes) % 60, 2, 10, QChar('0'));
+    return (local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + offset).toStdString();
 }
 
 std::string runsCsv(const std::vector<event::Run>& runs) {

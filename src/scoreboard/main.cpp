@@ -13,6 +13,7 @@
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/Export.h"
 #include "scoreboard/LiveBoard.h"
+#include "scoreboard/MergedKeeper.h"
 #include "scoreboard/MergedRecord.h"
 #include "scoreboard/Options.h"
 #include "scoreboard/RecordFeed.h"
@@ -172,35 +173,38 @@ QString brokerStatus(const stiromat::stations::Subscriber& subscriber) {
 }
 
 // The runs of every station from the broker, kept in the board's own record
-// when one was named.
+// when one was named: on the board at once, in the record once it takes
+// them.
 void feedFromBroker(LiveBoard& board, BoardWindow* window,
-                    stiromat::stations::Subscriber& subscriber, MergedRecord* record) {
-    if (record) {
-        try {
-            board.take(record->runs());
-        } catch (const stiromat::Failure& failure) {
-            complain(fromStd(failure.description()));
-        }
+                    stiromat::stations::Subscriber& subscriber, MergedKeeper* keeper) {
+    const auto showStatus = [window, &subscriber, keeper] {
+        if (!window)
+            return;
+        QStringList parts{brokerStatus(subscriber)};
+        if (keeper)
+            parts << keeper->status();
+        parts.removeAll(QString());
+        window->setStatus(parts.join(" · "));
+    };
+    if (keeper) {
+        QObject::connect(keeper, &MergedKeeper::said, keeper, complain);
+        QObject::connect(keeper, &MergedKeeper::statusChanged, keeper, showStatus);
+        keeper->start();
+        board.take(keeper->runs());
     }
     QObject::connect(&subscriber, &stiromat::stations::Subscriber::runs, &board,
-                     [&board, record](const std::vector<stiromat::event::Run>& runs) {
+                     [&board, keeper](const std::vector<stiromat::event::Run>& runs) {
                          board.take(runs);
-                         if (!record)
-                             return;
-                         try {
-                             record->keep(runs);
-                         } catch (const stiromat::Failure& failure) {
-                             complain(fromStd(failure.description()));
-                         }
+                         if (keeper)
+                             keeper->keep(runs);
                      });
     QObject::connect(&subscriber, &stiromat::stations::Subscriber::statusChanged, &board,
-                     [&board, &subscriber, window] {
+                     [&board, &subscriber, showStatus] {
                          std::vector<StationRow> rows;
                          for (const auto& [name, state] : subscriber.stations())
                              rows.push_back({name, state.online, state.runs});
                          board.setStations(std::move(rows), subscriber.ignored());
-                         if (window)
-                             window->setStatus(brokerStatus(subscriber));
+                         showStatus();
                      });
     subscriber.start();
 }
@@ -235,17 +239,18 @@ int serve(Options options, QCoreApplication& application) {
             web->publish(boardJson(view));
     });
     if (options.fromBroker()) {
-        std::unique_ptr<MergedRecord> record;
+        std::unique_ptr<MergedKeeper> keeper;
         if (!options.event.isEmpty()) {
             try {
-                record = std::make_unique<MergedRecord>(options.event.toStdString());
+                keeper = std::make_unique<MergedKeeper>(
+                    std::make_unique<MergedRecord>(options.event.toStdString()));
             } catch (const stiromat::Failure& failure) {
                 complain(describe(failure, options.event.toStdString()));
                 return 1;
             }
         }
         stiromat::stations::Subscriber subscriber(options.broker.event, *options.broker.settings);
-        feedFromBroker(board, window.get(), subscriber, record.get());
+        feedFromBroker(board, window.get(), subscriber, keeper.get());
         if (window && !place(*window, options))
             return 2;
         return application.exec();

@@ -13,14 +13,13 @@
 #include "form/Form.h"
 #include "support/FakeBrick.h"
 #include "support/FakeServices.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 namespace stiromat::test {
 namespace {
@@ -177,13 +176,8 @@ const Trouble troubles[] = {
      "Error 46 Run not saved: another program holds the record locked", true},
     {"DiskFull",
      [](const std::string& path) {
-         std::signal(SIGXFSZ, SIG_IGN);
-         rlimit before{};
-         ::getrlimit(RLIMIT_FSIZE, &before);
-         rlimit limit = before;
-         limit.rlim_cur = std::filesystem::file_size(path + "-wal");
-         ::setrlimit(RLIMIT_FSIZE, &limit);
-         return std::function<void()>([before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+         auto full = std::make_shared<FullDisk>(path + "-wal");
+         return std::function<void()>([full] { full->lift(); });
      },
      "Error 3D Run not saved: the disk is full", false},
 };

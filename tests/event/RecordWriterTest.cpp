@@ -10,6 +10,7 @@
 #include "Runs.h"
 #include "event/Connection.h"
 #include "event/RecordReader.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -17,7 +18,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,15 +135,8 @@ const WriteFailure failures[] = {
      "another program holds the record locked"},
     {"DiskFull",
      [](const std::string& path, RecordWriter&) {
-         // A file size limit at the log's present end: the next commit
-         // cannot grow it, as on a full disk.
-         std::signal(SIGXFSZ, SIG_IGN);
-         rlimit before{};
-         ::getrlimit(RLIMIT_FSIZE, &before);
-         rlimit limit = before;
-         limit.rlim_cur = std::filesystem::file_size(path + "-wal");
-         ::setrlimit(RLIMIT_FSIZE, &limit);
-         return std::function<void()>([before] { ::setrlimit(RLIMIT_FSIZE, &before); });
+         auto full = std::make_shared<FullDisk>(path + "-wal");
+         return std::function<void()>([full] { full->lift(); });
      },
      "the disk is full"},
 };

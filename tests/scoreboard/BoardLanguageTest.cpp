@@ -3,12 +3,16 @@
 // on them one of the catalogue's in it. Run once under a Dutch and once
 // under an English locale.
 #include "Fetch.h"
+#include "scoreboard/BoardJson.h"
 #include "scoreboard/BoardView.h"
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/WebBoard.h"
 #include "support/ShownLanguage.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -31,6 +35,32 @@ TEST_F(BoardLanguageTest, TheWindow) {
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(shown.foreignTexts(window), QStringList());
+}
+
+// A board whose last place more runs share than it has lines for.
+BoardView sharedBoard(std::size_t more) {
+    BoardView view;
+    view.top = {{1, "1234", 900, false}};
+    view.shared = SharedPlace{1, more};
+    view.runs = more + 1;
+    return view;
+}
+
+TEST_F(BoardLanguageTest, TheWordThatMoreShareTheLastPlace) {
+    BoardWindow window(1);
+    window.show();
+    for (const std::size_t more : {1u, 3u}) {
+        window.showBoard(sharedBoard(more));
+        QApplication::processEvents();
+        ASSERT_FALSE(window.shared()->text().isEmpty());
+        EXPECT_EQ(shown.foreignTexts(window), QStringList()) << more;
+        // The page shows the words its board carries.
+        const QString carried = QJsonDocument::fromJson(boardJson(sharedBoard(more)))
+                                    .object()["shared"]
+                                    .toObject()["text"]
+                                    .toString();
+        EXPECT_TRUE(shown.speaks(carried)) << carried.toStdString();
+    }
 }
 
 TEST_F(BoardLanguageTest, ThePage) {

@@ -2,13 +2,19 @@
 // The board: runs ranked best first with shared places for equal scores,
 // each run once however often a source hands it on, the best N and the
 // latest run highlighted for its time wherever it ranks, also after the
-// board starts anew on a record that holds runs already.
+// board starts anew on a record that holds runs already; the runs that
+// share the last place without a line there counted, on the board and in
+// its JSON.
 
 #include "scoreboard/Board.h"
 #include "SampleRuns.h"
+#include "scoreboard/BoardJson.h"
 #include "scoreboard/Ranking.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <string>
 #include <vector>
@@ -104,6 +110,62 @@ TEST(Board, AtItsFirstLookHighlightsOnlyARunThatHasJustFinished) {
     EXPECT_EQ(latest->name, "Just now");
     // For what is left of its time since the finish.
     EXPECT_EQ(restarted.highlightEnds(Start), Start + 20s);
+}
+
+struct Cut {
+    const char* name;
+    std::vector<int> scores;
+    std::vector<std::string> top;
+    std::optional<SharedPlace> shared;
+};
+
+class CutOff : public testing::TestWithParam<Cut> {};
+
+TEST_P(CutOff, CountsTheRunsThatShareTheLastPlaceWithoutALine) {
+    std::vector<event::Run> runs;
+    for (std::size_t i = 0; i < GetParam().scores.size(); ++i)
+        runs.push_back(sampleRun("R" + std::to_string(i), GetParam().scores[i],
+                                 Start - 1h + std::chrono::seconds(i)));
+    Board board(3);
+    board.merge(runs, Start);
+    const BoardView view = board.view(Start);
+    EXPECT_EQ(names(view.top), GetParam().top);
+    EXPECT_EQ(view.shared, GetParam().shared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ties, CutOff,
+    testing::Values(
+        Cut{"AtTheLastLine",
+            {900, 850, 800, 800, 800},
+            {"1 R0", "2 R1", "3 R2"},
+            SharedPlace{3, 2}},
+        Cut{"FromAnEarlierLine",
+            {900, 800, 800, 800, 800},
+            {"1 R0", "2 R1", "2 R2"},
+            SharedPlace{2, 2}},
+        Cut{"Everyone", {800, 800, 800, 800}, {"1 R0", "1 R1", "1 R2"}, SharedPlace{1, 1}},
+        Cut{"NotAtTheCut", {900, 900, 800, 700}, {"1 R0", "1 R1", "3 R2"}, std::nullopt},
+        Cut{"AllOnTheBoard", {900, 800, 800}, {"1 R0", "2 R1", "2 R2"}, std::nullopt},
+        Cut{"FewerThanTheLines", {800, 800}, {"1 R0", "1 R1"}, std::nullopt}),
+    [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(BoardJson, SaysHowManyMoreShareTheLastPlaceInWordsAndInNumbers) {
+    BoardView view;
+    view.top = {{1, "Ann", 900, false}, {2, "Bob", 800, false}};
+    view.runs = 5;
+    const QJsonObject board = QJsonDocument::fromJson(boardJson(view)).object();
+    ASSERT_TRUE(board.contains("shared"));
+    EXPECT_TRUE(board["shared"].isNull());
+
+    view.shared = SharedPlace{2, 3};
+    const QJsonObject shared =
+        QJsonDocument::fromJson(boardJson(view)).object()["shared"].toObject();
+    EXPECT_EQ(shared["rank"].toInt(), 2);
+    EXPECT_EQ(shared["more"].toInt(), 3);
+    EXPECT_EQ(shared["text"].toString(), "3 more share place 2");
+    view.shared = SharedPlace{2, 1};
+    EXPECT_EQ(view.sharedText(), "1 more shares place 2");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board window, drawn offscreen: names as text however they look,
 // cut short rather than widening the board, the latest run on its band in
-// its place or on a line of its own, and text that scales with the screen.
+// its place or on a line of its own, the runs that share the last place
+// without a line counted under the best, and text that scales with the
+// screen.
 
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/BoardLine.h"
@@ -80,6 +82,26 @@ TEST_F(BoardWindowTest, HighlightsTheLatestRunInItsPlaceOrBelowTheBest) {
     window_.showBoard(boardOf(10));
     EXPECT_FALSE(window_.latestLine()->highlighted());
     EXPECT_TRUE(window_.latestLine()->name()->text().isEmpty());
+}
+
+TEST_F(BoardWindowTest, SaysUnderTheBestHowManyMoreShareTheLastPlace) {
+    BoardView view = boardOf(10);
+    view.shared = SharedPlace{10, 40};
+    view.latest = BoardRow{10, "Late", 891, true};
+    window_.showBoard(view);
+    QApplication::processEvents();
+    EXPECT_EQ(window_.shared()->text(), "40 more share place 10");
+    // Between the best and the latest run, in the window, whose lines keep
+    // their size.
+    EXPECT_GT(window_.shared()->y(), window_.lines().back()->geometry().bottom());
+    EXPECT_LT(window_.shared()->geometry().bottom(), window_.latestLine()->y());
+    EXPECT_EQ(window_.latestLine()->name()->text(), "Late");
+    EXPECT_EQ(window_.width(), 1920);
+    const QFontMetrics metrics(window_.lines()[0]->name()->font());
+    EXPECT_GE(metrics.capHeight(), 36);
+
+    window_.showBoard(boardOf(10));
+    EXPECT_TRUE(window_.shared()->text().isEmpty());
 }
 
 TEST_F(BoardWindowTest, TextStandsHighEnoughToReadAcrossAHall) {

@@ -146,17 +146,42 @@ TEST(RunsCsv, IsUtf8WithAByteOrderMarkSemicolonsAndCrlfBestFirst) {
     EXPECT_EQ(rows[1][8], "zaal-1");
 }
 
-TEST(RunsCsv, GivesTheFinishInLocalTime) {
-    // The test's own zone, whatever the machine's.
+// The Netherlands' zone for one test, whatever the machine's.
+class InAmsterdam : public testing::Test {
+protected:
+    void SetUp() override { qputenv("TZ", "Europe/Amsterdam"); }
+    void TearDown() override {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+    }
+
     const QByteArray zone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Amsterdam");
-    EXPECT_EQ(localFinishTime("2024-05-18T12:03:07.250Z"), "2024-05-18 14:03:07");
-    EXPECT_EQ(localFinishTime("2024-12-31T23:30:00.000Z"), "2025-01-01 00:30:00");
+};
+
+TEST_F(InAmsterdam, TheFinishIsInLocalTimeWithItsOffset) {
+    EXPECT_EQ(localFinishTime("2024-05-18T12:03:07.250Z"), "2024-05-18 14:03:07 +02:00");
+    EXPECT_EQ(localFinishTime("2024-12-31T23:30:00.000Z"), "2025-01-01 00:30:00 +01:00");
+    // Clocks go forward: 02:00 CET is 03:00 CEST.
+    EXPECT_EQ(localFinishTime("2026-03-29T00:59:59.000Z"), "2026-03-29 01:59:59 +01:00");
+    EXPECT_EQ(localFinishTime("2026-03-29T01:00:00.000Z"), "2026-03-29 03:00:00 +02:00");
     EXPECT_EQ(localFinishTime("not a time"), "not a time");
-    if (zone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", zone);
+}
+
+TEST_F(InAmsterdam, TwoRunsInTheHourThatComesTwiceAreTwiceApartInTheExport) {
+    // Clocks go back at 03:00 CEST, 01:00 UTC: 02:30 comes twice.
+    std::vector<event::Run> runs{sampleRun("First", 900), sampleRun("Second", 800)};
+    runs[0].finished = "2026-10-25T00:30:00.000Z";
+    runs[1].finished = "2026-10-25T01:30:00.000Z";
+    QTemporaryDir folder;
+    const QString path = folder.filePath("runs.csv");
+    writePrivateFile(path.toStdString(), runsCsv(runs));
+    const Rows rows = readBack(path);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][7], "Finish (lokale tijd)");
+    EXPECT_EQ(rows[1][7], "2026-10-25 02:30:00 +02:00");
+    EXPECT_EQ(rows[2][7], "2026-10-25 02:30:00 +01:00");
 }
 
 TEST(PrivateFile, ReplacesTheOldFileWholeReadableByItsOwnerOnly) {

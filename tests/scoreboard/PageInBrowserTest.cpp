@@ -2,8 +2,10 @@
 // The live page in a real headless Chromium, served by the real program
 // from a real event record: a finish shows within a second without a
 // reload, a name made of markup shows as its characters, nothing is wider
-// than a phone of 375 pixels, the best ten fit a television, and the page
-// finds the program again by itself after it restarts.
+// than a phone of 375 pixels, the runs that share the last place without a
+// line are counted under the best, the best ten fit a television with that
+// line and the latest run, and the page finds the program again by itself
+// after it restarts.
 
 #include "Fetch.h"
 #include "HeadlessBrowser.h"
@@ -163,6 +165,31 @@ TEST_F(PageInBrowser, FindsTheProgramAgainByItselfAfterItRestarts) {
     EXPECT_TRUE(notReloaded());
 }
 
+TEST_F(PageInBrowser, SaysUnderTheBestHowManyMoreShareTheLastPlace) {
+    const auto now = std::chrono::system_clock::now();
+    for (int i = 0; i < 14; ++i)
+        writer_->append(
+            sampleRun("Speler " + std::to_string(i), i < 9 ? 990 - i : 900, now - 1h + 1s * i));
+    ScoreboardProcess board(record_, {"--headless"}, NoDisplay);
+    openPage(board.url);
+    ASSERT_TRUE(phone_->waitUntil("return !document.getElementById('shared').hidden;"));
+    EXPECT_EQ(phone_->run("return document.getElementById('shared').textContent;").toString(),
+              "4 more share place 10");
+    EXPECT_EQ(phone_->run("return document.querySelectorAll('#top li').length;").toInteger(), 10);
+    EXPECT_EQ(phone_
+                  ->run("return document.querySelector('#top li:last-child .rank')"
+                        ".textContent;")
+                  .toString(),
+              "10");
+    EXPECT_EQ(phone_->run("return document.documentElement.scrollWidth;").toInteger(), 375);
+
+    // One more of them, on its band below the best.
+    writer_->append(sampleRun("Laatste", 900, now));
+    EXPECT_TRUE(phone_->waitUntil(
+        "return document.getElementById('shared').textContent === '5 more share place 10';"));
+    EXPECT_TRUE(notReloaded());
+}
+
 TEST(PageOnATelevision, ShowsTheBestTenLargeWithoutScrolling) {
     if (!HeadlessBrowser::installed())
         GTEST_SKIP() << "Chromium is not installed (Debian packages chromium, chromium-driver)";
@@ -170,13 +197,16 @@ TEST(PageOnATelevision, ShowsTheBestTenLargeWithoutScrolling) {
     const std::string record = folder.filePath("event.stiromat").toStdString();
     event::RecordWriter writer(record);
     const auto now = std::chrono::system_clock::now();
-    for (int i = 0; i < 12; ++i)
-        writer.append(sampleRun("Speler " + std::to_string(i), 990 - i, now - 1h));
+    // Forty share the tenth place: one line says so.
+    for (int i = 0; i < 50; ++i)
+        writer.append(sampleRun("Speler " + std::to_string(i), i < 9 ? 990 - i : 900, now - 1h));
     writer.append(sampleRun("Laatste", 100, now));
     ScoreboardProcess board(record, {"--headless"}, NoDisplay);
     HeadlessBrowser television(HeadlessBrowser::Kind::Screen, 1920, 1080);
     television.open(board.url + "/");
     ASSERT_TRUE(television.waitUntil("return !document.getElementById('below').hidden;"));
+    EXPECT_EQ(television.run("return document.getElementById('shared').textContent;").toString(),
+              "40 more share place 10");
     EXPECT_GE(television
                   .run("return parseFloat(getComputedStyle("
                        "document.querySelector('.name')).fontSize);")

@@ -256,7 +256,7 @@ TEST(ScoreboardRecord, ExportsForThePrizeGivingAndThenErasesTheAddresses) {
     const QByteArray csv = contents(out);
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(csv.contains("\r\n1;Ank;Kerkstraat 12;1234 AB Utrecht;60;30;910;"
-                             "2024-05-18 14:03:07;zaal-1;"));
+                             "2024-05-18 14:03:07 +02:00;zaal-1;"));
     struct stat status {};
     ASSERT_EQ(::stat(out.toLocal8Bit().constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);

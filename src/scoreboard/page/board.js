@@ -8,6 +8,7 @@
   const top = document.getElementById("top");
   const below = document.getElementById("below");
   const empty = document.getElementById("empty");
+  const shared = document.getElementById("shared");
   const state = document.getElementById("state");
   const stations = document.getElementById("stations");
   // The board is pushed at least this often; longer silence means the link
@@ -36,6 +37,11 @@
     const rows = Array.isArray(board.top) ? board.top : [];
     top.replaceChildren(...rows.map(row));
     empty.hidden = rows.length > 0;
+    // More runs share the last place than there are lines: counted, in the
+    // words the server chose.
+    const sharing = board.shared ? String(board.shared.text) : "";
+    shared.textContent = sharing;
+    shared.hidden = sharing === "";
     const latest = board.latest;
     const latestBelow = latest && !rows.some((entry) => entry.latest);
     below.replaceChildren(...(latestBelow ? [row(latest)] : []));
