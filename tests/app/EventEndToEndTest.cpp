@@ -212,6 +212,8 @@ TEST_F(EventEndToEndTest, ASignalWhileARefusalShowsEndsTheGameAsOkDoes) {
     ASSERT_TRUE(display.findWindow(BoxTitle, 30s)) << "no message box";
     ::kill(game->pid(), SIGTERM);
     const std::optional<int> status = game->waitForEnd(20s);
+    if (!status)
+        ::kill(game->pid(), SIGKILL);
     ASSERT_TRUE(status) << "the game did not end on SIGTERM with the refusal open";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
 }

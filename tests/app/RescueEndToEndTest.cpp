@@ -100,6 +100,8 @@ protected:
 
     static void expectEnded(ChildProcess& game, int status, const std::string& after) {
         const std::optional<int> ended = game.waitForEnd(Patience);
+        if (!ended)
+            ::kill(game.pid(), SIGKILL);
         ASSERT_TRUE(ended) << "the game still runs after " << after;
         EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == status)
             << "status " << *ended << " after " << after;
