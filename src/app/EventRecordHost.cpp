@@ -73,13 +73,26 @@ bool takeBack(std::size_t runs, const std::string& record, const std::string& fi
     return box.clickedButton() == take;
 }
 
+// The host whose runs are rescued should the program end through exit():
+// Qt's X11 platform ends it so, from within the event loop, when its
+// display goes away, as at a logout; main never gets to its end then.
+EventRecordHost* rescuedAtExit = nullptr;
+
+void rescueAtExit() {
+    if (rescuedAtExit)
+        rescuedAtExit->rescueWaitingRuns();
+}
+
 } // namespace
 
 EventRecordHost::EventRecordHost() {
     retry_.setInterval(1000);
 }
 
-EventRecordHost::~EventRecordHost() = default;
+EventRecordHost::~EventRecordHost() {
+    if (rescuedAtExit == this)
+        rescuedAtExit = nullptr;
+}
 
 bool EventRecordHost::open(const EventOptions& options) {
     if (options.recordPath.empty())
@@ -98,6 +111,9 @@ bool EventRecordHost::open(const EventOptions& options) {
     recordPath_ = options.recordPath;
     rescueFolder_ = event::RescueFile::folderOf(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     offerRescuedRuns();
+    if (!rescuedAtExit)
+        std::atexit(rescueAtExit);
+    rescuedAtExit = this;
     return true;
 }
 
@@ -152,8 +168,9 @@ void EventRecordHost::saveWaitingRunsOf(Form& form) {
 }
 
 void EventRecordHost::rescueWaitingRuns() {
-    if (!record_)
+    if (!record_ || rescued_)
         return;
+    rescued_ = true;
     retry_.stop();
     if (rescueFolder_.empty()) {
         // Without a place for the file, the last try is all there is.

@@ -41,7 +41,8 @@ public:
 
     // As the program ends, after the window: the runs that still wait are
     // saved, or kept in the rescue file, and standard error says how many
-    // went where (never who).
+    // went where (never who). Done once; also when the program ends through
+    // exit() while the record is open.
     void rescueWaitingRuns();
 
 private:
@@ -51,6 +52,7 @@ private:
     std::string recordPath_;
     std::string rescueFolder_;
     QTimer retry_;
+    bool rescued_ = false;
 };
 
 } // namespace stiromat

@@ -231,6 +231,28 @@ TEST_F(RescueEndToEndTest, ClosingWithARunWaitingAsksAndKeepsTheGameOpenByDefaul
     EXPECT_TRUE(inRecord().empty());
 }
 
+// A logout that takes the display away before any signal comes: Qt ends
+// the program at once, and the run is rescued all the same.
+TEST_F(RescueEndToEndTest, TheDisplayGoingAwayRescuesTheRunsThatWait) {
+    auto own = std::make_unique<GameOnScreen>();
+    ASSERT_TRUE(own->running());
+    brick = finishingBrick();
+    const auto game =
+        own->startGame({"TARN_PORT=" + brick->portName(), "XDG_STATE_HOME=" + state},
+                       {"--event", path, "--station", "hal-1"}, ChildProcess::Errors::Captured);
+    const auto shown = own->settled(GameTitle, 30s);
+    ASSERT_TRUE(shown) << "no game window: " << game->readErrors(100ms);
+    allowWrites(false);
+    own->enterPlayerAndPressStart(shown->place);
+    ASSERT_TRUE(own->display().findWindow(BoxTitle, Patience)) << "no congratulation";
+    // The person's connection goes first, then the server.
+    own.reset();
+    const std::optional<int> ended = game->waitForEnd(Patience);
+    ASSERT_TRUE(ended) << "the game outlived its display";
+    ASSERT_EQ(rescueFile().runs().size(), 1u);
+    EXPECT_EQ(rescueFile().runs()[0].name, GameOnScreen::PlayerName);
+}
+
 TEST_F(RescueEndToEndTest, ClosingWithNothingWaitingAsksNothing) {
     const auto game = startGame();
     const auto window = screen.settled(GameTitle, 30s);

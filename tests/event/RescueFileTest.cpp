@@ -101,8 +101,8 @@ struct Damage {
     const char* cause;
 };
 
-class DamagedRescueFileTest : public RescueFileTest, public ::testing::WithParamInterface<Damage> {
-};
+class DamagedRescueFileTest : public RescueFileTest,
+                              public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedRescueFileTest, IsRefusedAndLeftAsItIs) {
     file.keep({sampleRun(1), sampleRun(2)});
@@ -117,19 +117,18 @@ constexpr const char* NotOurs = "it is not a file of rescued runs, or it is dama
 
 const Damage damages[] = {
     {"CutShort", [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); }, NotOurs},
-    {"LastLineGone",
-     [](std::string bytes) { return bytes.substr(0, bytes.rfind("end\t")); }, NotOurs},
+    {"LastLineGone", [](std::string bytes) { return bytes.substr(0, bytes.rfind("end\t")); },
+     NotOurs},
     {"ARunMore",
      [](std::string bytes) {
          const std::size_t run = bytes.find("run\t");
          return bytes.insert(run, bytes.substr(run, bytes.find('\n', run) + 1 - run));
      },
      NotOurs},
-    {"BadEscape",
-     [](std::string bytes) { return bytes.replace(bytes.find("Speler"), 2, "%G"); }, NotOurs},
-    {"NumberNotANumber",
-     [](std::string bytes) { return bytes.replace(bytes.find("\t41\t"), 4, "\t4x\t"); },
+    {"BadEscape", [](std::string bytes) { return bytes.replace(bytes.find("Speler"), 2, "%G"); },
      NotOurs},
+    {"NumberNotANumber",
+     [](std::string bytes) { return bytes.replace(bytes.find("\t41\t"), 4, "\t4x\t"); }, NotOurs},
     {"OtherHeading", [](std::string bytes) { return "x" + bytes; }, NotOurs},
     {"AnotherRecord",
      [](std::string bytes) { return bytes.replace(bytes.find("/fair/"), 6, "/farm/"); },
