@@ -45,18 +45,16 @@ void warn(const QString& message) {
 
 // Whether the organiser takes the rescued runs back into the record now.
 bool takeBack(std::size_t runs, const std::string& record, const std::string& file) {
-    QMessageBox box(
-        QMessageBox::Question, Texts::BoxTitle,
-        (runs == 1
-             ? language::translate("EventRecordHost",
-                                   "1 run was rescued when the game last ended before it could be "
-                                   "saved in the event record %1.")
-             : language::translate("EventRecordHost",
-                                   "%2 runs were rescued when the game last ended before they "
-                                   "could be saved in the event record %1."))
-            .arg(QString::fromStdString(record))
-            .arg(runs),
-        QMessageBox::NoButton);
+    const QString said =
+        runs == 1 ? language::translate("EventRecordHost",
+                                        "1 run was rescued when the game last ended before it "
+                                        "could be saved in the event record %1.")
+                  : language::translate("EventRecordHost",
+                                        "%1 runs were rescued when the game last ended before "
+                                        "they could be saved in the event record %2.")
+                        .arg(runs);
+    QMessageBox box(QMessageBox::Question, Texts::BoxTitle,
+                    said.arg(QString::fromStdString(record)), QMessageBox::NoButton);
     box.setInformativeText(
         language::translate(
             "EventRecordHost",
@@ -140,7 +138,7 @@ void EventRecordHost::offerRescuedRuns() {
         file.remove();
         say(language::translate(
                 "EventRecordHost",
-                "%1 rescued runs taken into the event record (%2 of them were in it "
+                "Rescued runs taken into the event record: %1 (%2 of them were in it "
                 "already).")
                 .arg(added)
                 .arg(runs.size() - added));
@@ -178,7 +176,7 @@ void EventRecordHost::rescueWaitingRuns() {
         if (report.lost > 0)
             say(language::translate(
                     "EventRecordHost",
-                    "%1 runs could not be saved in the event record, and there is no place for a "
+                    "Runs not saved in the event record: %1, and there is no place for a "
                     "rescue file (neither XDG_STATE_HOME nor HOME is set): they are lost.")
                     .arg(report.lost));
         return;
@@ -186,17 +184,15 @@ void EventRecordHost::rescueWaitingRuns() {
     event::RescueFile file(rescueFolder_, recordPath_);
     const event::RescueReport report = record_->rescue(&file);
     if (report.rescued > 0)
-        say(language::translate(
-                "EventRecordHost",
-                "%1 runs could not be saved in the event record; they are kept in %2 "
-                "and offered to the record at its next start.")
+        say(language::translate("EventRecordHost",
+                                "Runs not saved in the event record: %1; they are kept in %2 and "
+                                "offered to the record at its next start.")
                 .arg(report.rescued)
                 .arg(QString::fromStdString(file.path())));
     if (report.failure)
-        say(language::translate(
-                "EventRecordHost",
-                "%1 runs could be kept neither in the event record nor in the rescue "
-                "file: %2. They are lost.")
+        say(language::translate("EventRecordHost",
+                                "Runs kept neither in the event record nor in the rescue file: %1 "
+                                "(%2). They are lost.")
                 .arg(report.lost)
                 .arg(describe(*report.failure, file.path())));
 }
