@@ -198,7 +198,17 @@ INSTANTIATE_TEST_SUITE_P(Ways, OfferLeftTest,
                          ::testing::Values(Leaving{"Declined", false}, Leaving{"Signal", true}),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(RescueEndToEndTest, ClosingWithARunWaitingAsksAndKeepsTheGameOpenByDefault) {
+// How the question on closing with a run waiting is last answered.
+struct Answer {
+    const char* name;
+    // 0: the person chooses to close
+    int signal;
+};
+
+class CloseQuestionTest : public RescueEndToEndTest,
+                          public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(CloseQuestionTest, AsksKeepsTheGameOpenByDefaultAndRescuesOnTheEnd) {
     const auto game = gameWithARunWaiting();
     ASSERT_FALSE(HasFailure());
     display.askToClose(gameWindow);
@@ -222,14 +232,29 @@ TEST_F(RescueEndToEndTest, ClosingWithARunWaitingAsksAndKeepsTheGameOpenByDefaul
     EXPECT_TRUE(game->running());
     EXPECT_TRUE(display.findWindow(GameTitle, 0ms));
 
-    // A signal while the question is open ends the game, the run rescued.
     display.askToClose(gameWindow);
-    ASSERT_TRUE(display.findWindow(BoxTitle, Patience)) << "not asked a third time";
-    ::kill(game->pid(), SIGHUP);
-    expectEnded(*game, 0, "SIGHUP with the question open");
+    const auto last = screen.settled(BoxTitle, Patience);
+    ASSERT_TRUE(last) << "not asked a third time";
+    if (GetParam().signal == 0) {
+        // The other button, the one the default is not.
+        display.click(last->place.x + last->place.width / 2, last->place.y + 10);
+        display.key("Tab", true);
+        display.key("Tab", false);
+        display.key("Return", true);
+        display.key("Return", false);
+        expectEnded(*game, 0, "closing the game");
+    } else {
+        ::kill(game->pid(), GetParam().signal);
+        expectEnded(*game, 0, std::string(GetParam().name) + " with the question open");
+    }
     ASSERT_EQ(rescueFile().runs().size(), 1u);
     EXPECT_TRUE(inRecord().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionTest,
+                         ::testing::Values(Answer{"CloseChosen", 0}, Answer{"SIGHUP", SIGHUP},
+                                           Answer{"SIGTERM", SIGTERM}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // A logout that takes the display away before any signal comes: Qt ends
 // the program at once, and the run is rescued all the same.
