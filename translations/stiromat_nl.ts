@@ -478,6 +478,53 @@
     </message>
 </context>
 <context>
+    <name>EventRecordHost</name>
+    <message>
+        <source>1 run was rescued when the game last ended before it could be saved in the event record %1.</source>
+        <translation>1 rit is gered toen het spel de vorige keer eindigde voordat die in het evenementenregister %1 bewaard kon worden.</translation>
+    </message>
+    <message>
+        <source>Take them into the record now? Not now, they stay in %1 and are offered again at the next start.</source>
+        <translation>Nu in het register opnemen? Nu niet, dan blijven ze in %1 en worden ze bij de volgende start opnieuw aangeboden.</translation>
+    </message>
+    <message>
+        <source>Take them in</source>
+        <translation>Opnemen</translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation>Nu niet</translation>
+    </message>
+    <message>
+        <source>The rescued runs cannot be read: %1. The file is left where it is.</source>
+        <translation>De geredde ritten kunnen niet gelezen worden: %1. Het bestand blijft waar het is.</translation>
+    </message>
+    <message>
+        <source>The rescued runs cannot be taken into the record: %1. They stay in %2 and are offered again at the next start.</source>
+        <translation>De geredde ritten kunnen niet in het register opgenomen worden: %1. Ze blijven in %2 en worden bij de volgende start opnieuw aangeboden.</translation>
+    </message>
+    <message>
+        <source>%1 runs were rescued when the game last ended before they could be saved in the event record %2.</source>
+        <translation>%1 ritten zijn gered toen het spel de vorige keer eindigde voordat ze in het evenementenregister %2 bewaard konden worden.</translation>
+    </message>
+    <message>
+        <source>Rescued runs taken into the event record: %1 (%2 of them were in it already).</source>
+        <translation>Geredde ritten opgenomen in het evenementenregister: %1 (%2 daarvan stonden er al in).</translation>
+    </message>
+    <message>
+        <source>Runs not saved in the event record: %1, and there is no place for a rescue file (neither XDG_STATE_HOME nor HOME is set): they are lost.</source>
+        <translation>Ritten niet bewaard in het evenementenregister: %1, en er is geen plaats voor een reddingsbestand (XDG_STATE_HOME noch HOME is gezet): ze zijn verloren.</translation>
+    </message>
+    <message>
+        <source>Runs not saved in the event record: %1; they are kept in %2 and offered to the record at its next start.</source>
+        <translation>Ritten niet bewaard in het evenementenregister: %1; ze staan in %2 en worden bij de volgende start aan het register aangeboden.</translation>
+    </message>
+    <message>
+        <source>Runs kept neither in the event record nor in the rescue file: %1 (%2). They are lost.</source>
+        <translation>Ritten die niet in het evenementenregister en ook niet in het reddingsbestand bewaard konden worden: %1 (%2). Ze zijn verloren.</translation>
+    </message>
+</context>
+<context>
     <name>Export</name>
     <message>
         <source>will not write the export over the event record %1; name another file</source>
@@ -764,6 +811,26 @@
         <source>the record was made by a newer version of the game</source>
         <translation>het register is gemaakt door een nieuwere versie van het spel</translation>
     </message>
+    <message>
+        <source>it may not be written there</source>
+        <translation>het mag daar niet geschreven worden</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>het kan niet geschreven worden</translation>
+    </message>
+    <message>
+        <source>it is not a file of rescued runs, or it is damaged</source>
+        <translation>het is geen bestand met geredde ritten, of het is beschadigd</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>het kan niet gelezen worden</translation>
+    </message>
+    <message>
+        <source>it holds the runs of another record</source>
+        <translation>het bevat de ritten van een ander register</translation>
+    </message>
 </context>
 <context>
     <name>RunMessage</name>
@@ -1024,6 +1091,29 @@
     <message>
         <source>%1 messages ignored</source>
         <translation>%1 berichten genegeerd</translation>
+    </message>
+</context>
+<context>
+    <name>stiromat::MainWindow</name>
+    <message>
+        <source>1 finished run is not saved in the event record yet.</source>
+        <translation>1 gereden rit is nog niet in het evenementenregister bewaard.</translation>
+    </message>
+    <message>
+        <source>%1 finished runs are not saved in the event record yet.</source>
+        <translation>%1 gereden ritten zijn nog niet in het evenementenregister bewaard.</translation>
+    </message>
+    <message>
+        <source>Kept open, the game goes on trying to save them. Closed, it keeps them in a rescue file and offers them to the record when it is next started with it.</source>
+        <translation>Blijft het spel open, dan probeert het ze verder te bewaren. Wordt het gesloten, dan bewaart het ze in een reddingsbestand en biedt het ze aan het register aan wanneer het er de volgende keer mee gestart wordt.</translation>
+    </message>
+    <message>
+        <source>Keep the game open</source>
+        <translation>Spel open laten</translation>
+    </message>
+    <message>
+        <source>Close the game</source>
+        <translation>Spel sluiten</translation>
     </message>
 </context>
 </TS>

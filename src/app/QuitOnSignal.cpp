@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/QuitOnSignal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -68,11 +69,23 @@ QuitOnSignal::QuitOnSignal() {
     // What came while an earlier guard lived was for that one.
     drainPipe();
     notifier_ = new QSocketNotifier(pipeReadEnd, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [] {
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
         drainPipe();
-        QCoreApplication::quit();
+        end();
     });
     handleSignals(onSignal);
+}
+
+void QuitOnSignal::end() {
+    asked_ = true;
+    // A box shown before the event loop runs has a loop of its own, which
+    // exit() does not reach; quit() would ask each window to close, and a
+    // window may ask the person first.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QDialog*>(window); box && box->isVisible())
+                box->reject();
+    QCoreApplication::exit(0);
 }
 
 QuitOnSignal::~QuitOnSignal() {

@@ -70,6 +70,11 @@ int main(int argc, char* argv[]) {
     stiromat::EventRecordHost event;
     if (!event.open(options.event))
         return 1;
+#ifndef _WIN32
+    // Asked to end while the record's question was open: nothing ran yet.
+    if (quitOnSignal.asked())
+        return 0;
+#endif
 
     stiromat::StationHost station;
     station.open(options, event.record());
@@ -124,5 +129,7 @@ int main(int argc, char* argv[]) {
     station.tellStatusOf(form);
     const int status = QApplication::exec();
     form.Terminate();
+    // Once the brick is let go: the last try may wait for the record's lock.
+    event.rescueWaitingRuns();
     return status;
 }

@@ -6,6 +6,7 @@
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
 #include "event/RecordWriter.h"
+#include "event/RescueFile.h"
 #include "event/RunStamp.h"
 #include "event/StationLock.h"
 
@@ -23,6 +24,11 @@ GameRecord::GameRecord(const std::string& path, const std::string& station)
     RecordFile::makeFolders(path_);
     lock_ = std::make_unique<StationLock>(path_, "the game at station " + station_);
     writer_ = std::make_unique<RecordWriter>(path_);
+    listRuns();
+}
+
+void GameRecord::listRuns() {
+    runsSoFar_.clear();
     for (const Run& run : writer_->runs())
         runsSoFar_.push_back({run.name, run.streetAndNumber, run.postcodeAndTown, run.seconds,
                               run.points, static_cast<std::int16_t>(run.score)});
@@ -48,6 +54,36 @@ RecordReport GameRecord::saveWaiting() {
     if (waiting_.empty())
         return {};
     return save(std::chrono::milliseconds(0));
+}
+
+RescueReport GameRecord::rescue(RescueFile* file) {
+    RescueReport report;
+    if (waiting_.empty())
+        return report;
+    report.saved = save(FinishWait).caughtUp;
+    if (waiting_.empty())
+        return report;
+    if (!file) {
+        report.lost = waiting_.size();
+        return report;
+    }
+    try {
+        file->keep({waiting_.begin(), waiting_.end()});
+        report.rescued = waiting_.size();
+        waiting_.clear();
+    } catch (const Failure& failure) {
+        report.lost = waiting_.size();
+        report.failure = failure;
+    }
+    return report;
+}
+
+std::size_t GameRecord::takeIn(const std::vector<Run>& runs) {
+    const std::size_t before = writer_->runs().size();
+    writer_->setBusyWait(FinishWait);
+    writer_->append(runs);
+    listRuns();
+    return runsSoFar_.size() - before;
 }
 
 RecordReport GameRecord::save(std::chrono::milliseconds wait) {

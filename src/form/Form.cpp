@@ -76,7 +76,7 @@ void Form::saveWaitingRuns() {
 }
 
 bool Form::showNotice(const std::string& line) {
-    if (controls_.timerEnabled())
+    if (controls_.timerEnabled() || run_.showsWaitingRuns())
         return false;
     status_.show(line);
     return true;

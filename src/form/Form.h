@@ -55,8 +55,11 @@ public:
     // tried again.
     void saveWaitingRuns();
     // A word for the organiser on the status line, between runs only (a
-    // run's line is the run's); false when it was not shown.
+    // run's line is the run's), and never in the place of the line that
+    // says runs wait to be saved; false when it was not shown.
     bool showNotice(const std::string& line);
+    // How many finished runs wait to be saved in the event record.
+    std::size_t runsWaiting() const { return run_.runsWaiting(); }
 
     // The player's typing reaches the core only through here.
     void typed(Control control, std::string text);

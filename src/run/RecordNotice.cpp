@@ -29,21 +29,26 @@ bool RecordNotice::stillShown() const {
     return !shown_.empty() && controls_.text(Control::txtResult) == shown_;
 }
 
-void RecordNotice::show(std::string line) {
+bool RecordNotice::showsWaitingRuns() const {
+    return waitingShown_ && stillShown();
+}
+
+void RecordNotice::show(std::string line, bool waiting) {
     shown_ = line;
+    waitingShown_ = waiting;
     status_.show(std::move(line));
 }
 
 void RecordNotice::finished(const RecordReport& report) {
     if (report.failure || (report.caughtUp > 0 && stillShown()))
-        show(lineFor(report));
+        show(lineFor(report), report.failure.has_value());
 }
 
 void RecordNotice::retried(const RecordReport& report) {
     if (!stillShown() || (!report.failure && report.caughtUp == 0))
         return;
     if (const std::string line = lineFor(report); line != shown_)
-        show(line);
+        show(line, report.failure.has_value());
 }
 
 } // namespace stiromat

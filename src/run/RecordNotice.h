@@ -22,15 +22,18 @@ public:
     // After a try between runs: a changed cause or the runs saved, shown
     // only while the status line still shows this notice's last line.
     void retried(const RecordReport& report);
+    // Whether the status line still shows that runs wait to be saved.
+    bool showsWaitingRuns() const;
 
 private:
     static std::string lineFor(const RecordReport& report);
     bool stillShown() const;
-    void show(std::string line);
+    void show(std::string line, bool waiting);
 
     StatusLine& status_;
     const Controls& controls_;
     std::string shown_;
+    bool waitingShown_ = false;
 };
 
 } // namespace stiromat

@@ -43,9 +43,11 @@ void RunControl::FinishRun() {
     // Kept before anything waits on the player: a crash while the
     // congratulation is open loses nothing. A run the record cannot take
     // still goes into the list; the notice says why it was not saved.
-    notice_.finished(form_.record.keep(
+    const RecordReport report = form_.record.keep(
         {controls.text(Control::Text3), controls.text(Control::Text4),
-         controls.text(Control::Text5), std::llround(seconds), std::llround(points), score}));
+         controls.text(Control::Text5), std::llround(seconds), std::llround(points), score});
+    waiting_ = report.waiting;
+    notice_.finished(report);
 
     // An ordinal text test, not a numeric one: it agrees with the scores
     // only while they all have three digits, and that is how it is meant.
@@ -62,7 +64,9 @@ void RunControl::FinishRun() {
 void RunControl::SaveWaitingRuns() {
     if (form_.controls.timerEnabled())
         return;
-    notice_.retried(form_.record.saveWaiting());
+    const RecordReport report = form_.record.saveWaiting();
+    waiting_ = report.waiting;
+    notice_.retried(report);
 }
 
 } // namespace stiromat

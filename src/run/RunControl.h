@@ -4,6 +4,8 @@
 #include "controls/FormContext.h"
 #include "run/RecordNotice.h"
 
+#include <cstddef>
+
 namespace stiromat {
 
 // Starting a run on "Start" and finishing it at the finish: stops the
@@ -21,9 +23,14 @@ public:
     // slow disk must not hold up a drive tick.
     void SaveWaitingRuns();
 
+    // How many runs waited for the record after its last report.
+    std::size_t runsWaiting() const { return waiting_; }
+    bool showsWaitingRuns() const { return notice_.showsWaitingRuns(); }
+
 private:
     FormContext form_;
     RecordNotice notice_;
+    std::size_t waiting_ = 0;
 };
 
 } // namespace stiromat

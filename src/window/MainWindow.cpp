@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,7 +174,32 @@ void MainWindow::showEvent(QShowEvent* event) {
         this, [this] { form_.Activate(); }, Qt::QueuedConnection);
 }
 
+bool MainWindow::closeWithRunsWaiting() {
+    const std::size_t waiting = form_.runsWaiting();
+    QMessageBox box(
+        QMessageBox::Warning, Texts::BoxTitle,
+        waiting == 1 ? tr("1 finished run is not saved in the event record yet.")
+                     : tr("%1 finished runs are not saved in the event record yet.").arg(waiting),
+        QMessageBox::NoButton, this);
+    box.setInformativeText(
+        tr("Kept open, the game goes on trying to save them. Closed, it keeps them in a "
+           "rescue file and offers them to the record when it is next started with it."));
+    QPushButton* keepOpen = box.addButton(tr("Keep the game open"), QMessageBox::RejectRole);
+    QPushButton* close = box.addButton(tr("Close the game"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keepOpen);
+    box.setEscapeButton(keepOpen);
+    box.exec();
+    return box.clickedButton() == close;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The person closing the window is asked first while runs wait for the
+    // record; a close the program asks for itself, as a session ends, is
+    // not, and what waits is rescued as the program ends.
+    if (event->spontaneous() && form_.runsWaiting() > 0 && !closeWithRunsWaiting()) {
+        event->ignore();
+        return;
+    }
     // The program ends with its window; a tick between the close and the end
     // would still drive the model, or open a message box that keeps the
     // program from ending.

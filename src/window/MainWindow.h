@@ -20,7 +20,8 @@ class Form;
 
 // The window on screen: lays out the controls, forwards the player's
 // clicks, typing and the timer to the Form, and shows what the Form's
-// controls announce. It decides nothing itself.
+// controls announce; closed while runs wait for the event record, it asks
+// first. It decides nothing else itself.
 class MainWindow : public QWidget, private ControlsListener {
     Q_OBJECT
 
@@ -43,6 +44,8 @@ private:
     void runStateChanged() override;
 
     void build();
+    // Whether the person closes the game although runs wait for the record.
+    bool closeWithRunsWaiting();
     QRect twips(int left, int top, int width, int height) const;
     QLineEdit* textBox(Control control, const char* name, QRect geometry);
 

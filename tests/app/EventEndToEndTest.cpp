@@ -5,7 +5,8 @@
 // record and in the list of the next start, which goes on adding runs;
 // a file that is not a record, a damaged or newer one, and a second game
 // on the record are refused before the window opens, with one message
-// naming the file and the cause, and the file is left as it was.
+// naming the file and the cause, and the file is left as it was; a signal
+// while the refusal shows ends the game as its OK does.
 
 #include "event/Connection.h"
 #include "event/GameRecord.h"
@@ -202,6 +203,20 @@ const Refusal refusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, EventRefusalTest, ::testing::ValuesIn(refusals),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// A logout while the refusal shows: the game ends as if OK were pressed.
+TEST_F(EventEndToEndTest, ASignalWhileARefusalShowsEndsTheGameAsOkDoes) {
+    std::filesystem::create_directories(folder.file("fair"));
+    writeFile(path, "naam;score\nAnna;950\n");
+    const auto game = startGame({"--event", path}, "sim");
+    ASSERT_TRUE(display.findWindow(BoxTitle, 30s)) << "no message box";
+    ::kill(game->pid(), SIGTERM);
+    const std::optional<int> status = game->waitForEnd(20s);
+    if (!status)
+        ::kill(game->pid(), SIGKILL);
+    ASSERT_TRUE(status) << "the game did not end on SIGTERM with the refusal open";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+}
 
 TEST_F(EventEndToEndTest, ASecondGameOnTheRecordIsRefused) {
     const auto firstBrick = finishingBrick();

@@ -4,12 +4,15 @@
 // cannot take (file moved away, made read-only, locked by another program,
 // a full disk) is listed, said to be unsaved and why, and saved in order
 // at the next finish or between runs once the cause is gone; a removed
-// record is never made again; one game per record.
+// record is never made again; one game per record; what still waits as
+// the game ends is rescued, and taken back by a later start, each run once.
 
 #include "event/GameRecord.h"
 #include "LockHolder.h"
 #include "Runs.h"
 #include "event/RecordReader.h"
+#include "event/RecordWriter.h"
+#include "event/RescueFile.h"
 #include "form/Form.h"
 #include "support/FakeBrick.h"
 #include "support/FakeServices.h"
@@ -219,6 +222,62 @@ TEST_F(GameRecordTest, ARecordReadOnlyAtTheStartIsListedAndWrittenOnceAllowed) {
                                            std::filesystem::perms::owner_write);
     game.form.saveWaitingRuns();
     EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Anna", "Bram"}));
+}
+
+// As the game ends: what the last try cannot save goes to the rescue file,
+// and a later start takes it back, each run once.
+TEST_F(GameRecordTest, RunsThatStillWaitAtTheEndAreRescuedAndTakenBackOnce) {
+    event::RescueFile file(folder.file("state"), path);
+    std::vector<event::Run> rescued;
+    {
+        Game game(path, "hal-1");
+        game.play("Anna", 50);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        game.play("Bram", 60);
+        game.play("Cor", 70);
+        const event::RescueReport report = game.record.rescue(&file);
+        EXPECT_EQ(report.saved, 0u);
+        EXPECT_EQ(report.rescued, 2u);
+        EXPECT_FALSE(report.failure);
+        EXPECT_EQ(game.record.saveWaiting().waiting, 0u) << "the rescued runs still wait";
+        rescued = file.runs();
+    }
+    ASSERT_EQ(rescued.size(), 2u);
+    EXPECT_EQ(rescued[0].name, "Bram");
+    EXPECT_EQ(rescued[1].name, "Cor");
+    EXPECT_EQ(namesInRecord(), std::vector<std::string>{"Anna"});
+
+    // Refused by a record still read-only: nothing added.
+    {
+        event::GameRecord record(path, "hal-1");
+        EXPECT_THAT(failureOf([&] { record.takeIn(rescued); }),
+                    HasSubstr(path + ": the record is read-only"));
+    }
+    EXPECT_EQ(namesInRecord(), std::vector<std::string>{"Anna"});
+
+    // One of them got in meanwhile (an earlier take-in that ended early).
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    event::RecordWriter(path).append(rescued[0]);
+    event::GameRecord record(path, "hal-1");
+    EXPECT_EQ(record.takeIn(rescued), 1u);
+    EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Anna", "Bram", "Cor"}));
+    EXPECT_EQ(record.runsSoFar().size(), 3u);
+    EXPECT_EQ(record.runsSoFar()[2].name, "Cor");
+}
+
+TEST_F(GameRecordTest, TheLastTrySavesWhatItCanAndRescuesNothingThen) {
+    event::RescueFile file(folder.file("state"), path);
+    Game game(path, "hal-1");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    game.play("Anna", 50);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    const event::RescueReport report = game.record.rescue(&file);
+    EXPECT_EQ(report.saved, 1u);
+    EXPECT_EQ(report.rescued, 0u);
+    EXPECT_FALSE(file.exists());
+    EXPECT_EQ(namesInRecord(), std::vector<std::string>{"Anna"});
 }
 
 TEST_F(GameRecordTest, ASecondGameOnTheRecordIsRefused) {

@@ -101,5 +101,34 @@ TEST_F(FormTest, HelpNoticeFollowsOnlyAFailureWithoutHelpFile) {
     EXPECT_EQ(messageBox.shown, std::vector<std::string>{NoHelpBox});
 }
 
+// A word for the organiser between runs takes the status line, but never
+// the place of the line that says runs wait to be saved, until they are.
+TEST_F(FormTest, ANoticeNeverHidesThatRunsWaitToBeSaved) {
+    form.Activate();
+    brick->commandResult = [](const std::string& text) { return text == "poll 9,2" ? 1 : 0; };
+    EXPECT_TRUE(form.showNotice("Broker away"));
+    EXPECT_EQ(status(), "Broker away");
+
+    record.failure = Failure(61, "the disk is full");
+    enterPlayer();
+    form.clickStart();
+    form.timer();
+    ASSERT_FALSE(controls().timerEnabled()) << "the run did not finish";
+    const std::string waiting = "Error 3D Run not saved: the disk is full";
+    EXPECT_EQ(status(), waiting);
+    EXPECT_EQ(form.runsWaiting(), 1u);
+    EXPECT_FALSE(form.showNotice("Broker away"));
+    form.saveWaitingRuns();
+    EXPECT_FALSE(form.showNotice("Broker away"));
+    EXPECT_EQ(status(), waiting);
+
+    record.failure.reset();
+    form.saveWaitingRuns();
+    EXPECT_EQ(status(), "Saved 1 run that waited");
+    EXPECT_EQ(form.runsWaiting(), 0u);
+    EXPECT_TRUE(form.showNotice("Broker away"));
+    EXPECT_EQ(status(), "Broker away");
+}
+
 } // namespace
 } // namespace stiromat::test
