@@ -2,6 +2,7 @@
 #include "stations/BrokerOptions.h"
 
 #include "language/Catalogue.h"
+#include "stations/NameRule.h"
 
 #include <QFile>
 
@@ -57,10 +58,10 @@ BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QSt
         return options;
     }
     if (event) {
-        if (!fitsATopic(*event)) {
-            options.problem = language::translate(
-                "BrokerOptions", "--event-name needs a name without \"/\", \"+\", \"#\" or "
-                                 "control characters");
+        if (!isAName(*event)) {
+            options.problem =
+                language::translate("BrokerOptions", "--event-name needs a name of %1")
+                    .arg(whatANameHolds());
             return options;
         }
         options.event = event->toStdString();
@@ -69,6 +70,12 @@ BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QSt
     settings.address = *address;
     if (settings.address.user.empty())
         settings.address.user = defaultUser;
+    else if (!isAName(QString::fromStdString(settings.address.user))) {
+        options.problem =
+            language::translate("BrokerOptions", "--broker needs a user (mqtt://USER@HOST) of %1")
+                .arg(whatANameHolds());
+        return options;
+    }
     settings.password = environmentPassword.toStdString();
     if (passwordFile) {
         QFile file(*passwordFile);
