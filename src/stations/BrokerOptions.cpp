@@ -5,6 +5,13 @@
 #include "stations/NameRule.h"
 
 #include <QFile>
+#include <QtGlobal>
+
+#include <cstring>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace stiromat::stations {
 
@@ -102,6 +109,16 @@ BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QSt
     }
     options.settings = settings;
     return options;
+}
+
+void dropPasswordVariable() {
+#ifndef _WIN32
+    const std::size_t length = std::strlen(PasswordVariable);
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::strncmp(*entry, PasswordVariable, length) == 0 && (*entry)[length] == '=')
+            std::memset(*entry + length + 1, 0, std::strlen(*entry + length + 1));
+#endif
+    qunsetenv(PasswordVariable);
 }
 
 } // namespace stiromat::stations
