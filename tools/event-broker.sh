@@ -86,7 +86,7 @@ USAGE
     fi
 }
 
-listen=
+listen=0.0.0.0
 transport=
 extra_names=()
 while [ $# -gt 0 ]; do
@@ -144,7 +144,7 @@ for station in "$@"; do
 done
 
 # HOST, [HOST] for an IPv6 address, either with :PORT.
-host=${listen:-0.0.0.0}
+host=$listen
 port=
 if [[ "$host" =~ ^\[([0-9A-Fa-f:.]+)\](:([0-9]+))?$ ]]; then
     host=${BASH_REMATCH[1]}
