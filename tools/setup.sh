@@ -20,11 +20,12 @@ STIROMAT_RUN_PACKAGES=(
 # window tests draw on, what tools/measure-first-start.sh needs (a fresh
 # system to measure in, xwininfo to see the window), and the scoreboard with
 # what its tests drive (a headless Chromium, Python's CSV reader), and the
-# MQTT broker and its clients that the stations' tests run.
+# MQTT broker and its clients that the stations' tests run, with openssl for
+# the broker's certificates.
 STIROMAT_TEST_PACKAGES=(
   qt6-httpserver-dev qt6-websockets-dev
   chromium chromium-driver python3
-  mosquitto mosquitto-clients
+  mosquitto mosquitto-clients openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-avr avr-libc arduino-core-avr avrdude
   clang clang-format libclang-rt-14-dev

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # An event tried as an organiser would, with the games themselves: a broker
-# made by event-broker.sh on a small hall network, three stations, each a
-# computer of its own (a network namespace with its own virtual screen):
+# made by event-broker.sh on a small hall network, speaking TLS as it does
+# there, and three stations, each a computer of its own (a network
+# namespace with its own virtual screen):
 # hall-1 and hall-2 play on the built-in simulator, hall-3 on brick-sim.
 # A player on each types a name and address, presses Start and holds the
 # stick forward along a straight course until the finish, again and again
@@ -100,9 +101,12 @@ done
 pull_cable() { ip link set "t-$1" down; }
 plug_cable() { ip link set "t-$1" up; }
 
-port=1883
+# On the hall's network the broker speaks TLS, as event-broker.sh sets it
+# up there: every client holds its certificate authority.
+port=8883
 "$source_dir/tools/event-broker.sh" --listen "$hub:$port" "$folder/broker" trial \
     "${stations[@]}" >/dev/null
+authority=$folder/broker/ca.crt
 
 # A virtual screen of its own for NAME; its display goes to screen[NAME].
 declare -A screen
@@ -209,8 +213,9 @@ start_broker "$hub" "$port"
 say "broker on $hub:$port, stations at ${station_ip[*]}"
 new_screen projector 1920x1080
 DISPLAY=${screen[projector]} STIROMAT_BROKER_PASSWORD=$(password scoreboard) "$board_program" \
-    --broker "mqtt://scoreboard@$hub:$port" --event-name trial --event "$folder/board.stiromat" \
-    --http 127.0.0.1:0 >"$folder/board.out" 2>>"$folder/board.log" &
+    --broker "mqtts://scoreboard@$hub:$port" --broker-ca "$authority" --event-name trial \
+    --event "$folder/board.stiromat" --http 127.0.0.1:0 >"$folder/board.out" \
+    2>>"$folder/board.log" &
 board_pid=$!
 pids+=("$board_pid")
 wait_for_page "$board_pid" "$folder/board.out"
@@ -228,7 +233,7 @@ station_game() { # STATION [VARIABLE=VALUE...]
     shift
     STIROMAT_BROKER_PASSWORD=$(password "$station") in_station "$station" "$@" "$game" \
         --course "$course" --event "$folder/$station.stiromat" --station "$station" \
-        --broker "mqtt://$station@$hub:$port" --event-name trial \
+        --broker "mqtts://$station@$hub:$port" --broker-ca "$authority" --event-name trial \
         >>"$folder/$station.log" 2>&1 &
     pids+=($!)
 }

@@ -243,10 +243,6 @@
         <translation>--%1 hoort bij --broker URL</translation>
     </message>
     <message>
-        <source>--event-name needs a name without &quot;/&quot;, &quot;+&quot;, &quot;#&quot; or control characters</source>
-        <translation>--event-name wil een naam zonder &quot;/&quot;, &quot;+&quot;, &quot;#&quot; of stuurtekens</translation>
-    </message>
-    <message>
         <source>--broker-password-file: %1 cannot be read</source>
         <translation>--broker-password-file: %1 is niet te lezen</translation>
     </message>
@@ -257,6 +253,14 @@
     <message>
         <source>--broker-ca: %1 does not exist</source>
         <translation>--broker-ca: %1 bestaat niet</translation>
+    </message>
+    <message>
+        <source>--event-name needs a name of %1</source>
+        <translation>--event-name wil een naam van %1</translation>
+    </message>
+    <message>
+        <source>--broker needs a user (mqtt://USER@HOST) of %1</source>
+        <translation>--broker wil een gebruiker (mqtt://GEBRUIKER@HOST) van %1</translation>
     </message>
 </context>
 <context>
@@ -473,8 +477,16 @@
         <translation>--event heeft de naam van het bestand van het evenementenregister nodig</translation>
     </message>
     <message>
-        <source>--station needs a name without &quot;/&quot;, &quot;+&quot;, &quot;#&quot; or control characters</source>
-        <translation>--station heeft een naam nodig zonder &quot;/&quot;, &quot;+&quot;, &quot;#&quot; of stuurtekens</translation>
+        <source>--station needs a name of %1</source>
+        <translation>--station wil een naam van %1</translation>
+    </message>
+    <message>
+        <source>this computer&apos;s host name &quot;%1&quot; is no station&apos;s name: give --station with a name of %2</source>
+        <translation>de hostnaam van deze computer, &quot;%1&quot;, is geen naam voor een station: geef --station met een naam van %2</translation>
+    </message>
+    <message>
+        <source>--station: &quot;%1&quot; is the scoreboard&apos;s user on the broker; name the station otherwise</source>
+        <translation>--station: &quot;%1&quot; is de gebruiker van het scorebord op de broker; noem het station anders</translation>
     </message>
 </context>
 <context>
@@ -725,6 +737,13 @@
     <message>
         <source>the broker cannot be reached</source>
         <translation>de broker is niet bereikbaar</translation>
+    </message>
+</context>
+<context>
+    <name>NameRule</name>
+    <message>
+        <source>1 to %1 characters, each a letter from A to Z, a digit, &quot;.&quot;, &quot;_&quot; or &quot;-&quot;</source>
+        <translation>1 tot %1 tekens, elk een letter van A tot Z, een cijfer, &quot;.&quot;, &quot;_&quot; of &quot;-&quot;</translation>
     </message>
 </context>
 <context>

@@ -2,21 +2,9 @@
 #include "app/EventOptions.h"
 
 #include "language/Catalogue.h"
+#include "stations/NameRule.h"
 
 namespace stiromat {
-
-namespace {
-
-// A station's name goes into the record and, between stations, into
-// message topics, where "/", "+" and "#" mean something.
-bool fitsAStation(const QString& name) {
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control || c == '/' || c == '+' || c == '#')
-            return false;
-    return !name.trimmed().isEmpty();
-}
-
-} // namespace
 
 EventOptions eventOptions(const std::optional<QString>& event,
                           const std::optional<QString>& station,
@@ -32,13 +20,24 @@ EventOptions eventOptions(const std::optional<QString>& event,
     if (path.isEmpty())
         return options;
 
+    // The station's name goes into the record and, between stations, into
+    // the broker's users and topics: the one rule of names holds for it.
     const QString name = station.value_or(hostName);
-    if (!fitsAStation(name)) {
-        options.problem =
-            language::translate(
-                "EventOptions",
-                "--station needs a name without \"/\", \"+\", \"#\" or control characters")
-                .toStdString();
+    QString problem;
+    if (!stations::isAName(name))
+        problem = station ? language::translate("EventOptions", "--station needs a name of %1")
+                                .arg(stations::whatANameHolds())
+                          : language::translate("EventOptions",
+                                                "this computer's host name \"%1\" is no "
+                                                "station's name: give --station with a name of %2")
+                                .arg(name, stations::whatANameHolds());
+    else if (name == QLatin1String(stations::BoardUser))
+        problem =
+            language::translate("EventOptions", "--station: \"%1\" is the scoreboard's user on the "
+                                                "broker; name the station otherwise")
+                .arg(name);
+    if (!problem.isEmpty()) {
+        options.problem = problem.toStdString();
         return options;
     }
     options.recordPath = path.toStdString();

@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
     const stiromat::GameOptions options = stiromat::GameOptions::read(
         stiromat::cli::argumentsOf(argc, argv), QProcessEnvironment::systemEnvironment(),
         QSysInfo::machineHostName());
+    stiromat::stations::dropPasswordVariable();
     if (options.exit)
         return stiromat::cli::finish(*options.exit);
     if (!stiromat::cli::displayAvailable(options.qtArguments)) {

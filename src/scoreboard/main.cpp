@@ -287,6 +287,7 @@ int main(int argc, char* argv[]) {
         ScoreboardCommandLine::read(stiromat::cli::argumentsOf(argc, argv),
                                     fromEnvironment ? QString::fromLocal8Bit(fromEnvironment) : "",
                                     password ? QString::fromLocal8Bit(password) : "");
+    stiromat::stations::dropPasswordVariable();
     if (line.exit)
         return stiromat::cli::finish(*line.exit);
     const Options& options = line.options;

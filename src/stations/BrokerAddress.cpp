@@ -43,11 +43,4 @@ std::optional<BrokerAddress> parseBrokerAddress(const QString& text, QString& pr
     return address;
 }
 
-bool fitsATopic(const QString& name) {
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control || c == '/' || c == '+' || c == '#')
-            return false;
-    return !name.trimmed().isEmpty();
-}
-
 } // namespace stiromat::stations

@@ -24,8 +24,4 @@ struct BrokerAddress {
 // The address, or nothing with what is wrong said in problem.
 std::optional<BrokerAddress> parseBrokerAddress(const QString& text, QString& problem);
 
-// An event's or a station's name as part of a topic: not empty, and
-// without "/", "+", "#" or control characters.
-bool fitsATopic(const QString& name);
-
 } // namespace stiromat::stations

@@ -2,8 +2,16 @@
 #include "stations/BrokerOptions.h"
 
 #include "language/Catalogue.h"
+#include "stations/NameRule.h"
 
 #include <QFile>
+#include <QtGlobal>
+
+#include <cstring>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace stiromat::stations {
 
@@ -57,10 +65,10 @@ BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QSt
         return options;
     }
     if (event) {
-        if (!fitsATopic(*event)) {
-            options.problem = language::translate(
-                "BrokerOptions", "--event-name needs a name without \"/\", \"+\", \"#\" or "
-                                 "control characters");
+        if (!isAName(*event)) {
+            options.problem =
+                language::translate("BrokerOptions", "--event-name needs a name of %1")
+                    .arg(whatANameHolds());
             return options;
         }
         options.event = event->toStdString();
@@ -69,6 +77,12 @@ BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QSt
     settings.address = *address;
     if (settings.address.user.empty())
         settings.address.user = defaultUser;
+    else if (!isAName(QString::fromStdString(settings.address.user))) {
+        options.problem =
+            language::translate("BrokerOptions", "--broker needs a user (mqtt://USER@HOST) of %1")
+                .arg(whatANameHolds());
+        return options;
+    }
     settings.password = environmentPassword.toStdString();
     if (passwordFile) {
         QFile file(*passwordFile);
@@ -95,6 +109,16 @@ BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QSt
     }
     options.settings = settings;
     return options;
+}
+
+void dropPasswordVariable() {
+#ifndef _WIN32
+    const std::size_t length = std::strlen(PasswordVariable);
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::strncmp(*entry, PasswordVariable, length) == 0 && (*entry)[length] == '=')
+            std::memset(*entry + length + 1, 0, std::strlen(*entry + length + 1));
+#endif
+    qunsetenv(PasswordVariable);
 }
 
 } // namespace stiromat::stations

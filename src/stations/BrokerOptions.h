@@ -34,4 +34,10 @@ struct BrokerOptions {
 BrokerOptions brokerOptions(const std::function<std::optional<QString>(const QString&)>& given,
                             const QString& environmentPassword, const std::string& defaultUser);
 
+// Takes PasswordVariable out of this process's environment, once read, so
+// that no program it starts (the help viewer) inherits the password: its
+// value blanked where /proc/PID/environ shows the environment the process
+// started with, and the variable unset. Call it before any thread starts.
+void dropPasswordVariable();
+
 } // namespace stiromat::stations

@@ -36,8 +36,8 @@ TEST_P(EventOptionsTest, GivesTheRecordAndStationOrTheProblem) {
 }
 
 const std::string NeedsAFile = "--event needs the name of the event record's file";
-const std::string BadStation =
-    "--station needs a name without \"/\", \"+\", \"#\" or control characters";
+const std::string BadStation = "--station needs a name of 1 to 64 characters, each a letter from "
+                               "A to Z, a digit, \".\", \"_\" or \"-\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventOptionsTest,
@@ -51,13 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   "pc-hal",
                                   ""},
                       OptionsCase{"EmptyEnvironment", {}, {}, "", "", "", ""},
-                      OptionsCase{"CommandLineBeforeEnvironment", "day 2.stiromat", "Hal 2",
-                                  "/data/fair.stiromat", "day 2.stiromat", "Hal 2", ""},
+                      OptionsCase{"CommandLineBeforeEnvironment", "day 2.stiromat", "Hal-2",
+                                  "/data/fair.stiromat", "day 2.stiromat", "Hal-2", ""},
                       OptionsCase{"EventEmpty", "", {}, "/data/fair.stiromat", "", "", NeedsAFile},
                       OptionsCase{"StationWithSlash", "e", "hal/1", {}, "", "", BadStation},
                       OptionsCase{"StationWithWildcard", "e", "hal+", {}, "", "", BadStation},
                       OptionsCase{"StationBlank", "e", "  ", {}, "", "", BadStation},
-                      OptionsCase{"StationEmpty", "e", "", {}, "", "", BadStation}),
+                      OptionsCase{"StationEmpty", "e", "", {}, "", "", BadStation},
+                      OptionsCase{"StationWithSpace", "e", "Hal 2", {}, "", "", BadStation},
+                      OptionsCase{"TheScoreboardsUser",
+                                  "e",
+                                  "scoreboard",
+                                  {},
+                                  "",
+                                  "",
+                                  "--station: \"scoreboard\" is the scoreboard's user on the "
+                                  "broker; name the station otherwise"}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 } // namespace

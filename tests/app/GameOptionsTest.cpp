@@ -62,9 +62,9 @@ TEST(GameOptions, ReadsTheEventRecordFromTheCommandLineOrTheEnvironment) {
     EXPECT_EQ(fromEnvironment.event.recordPath, "/data/fair.stiromat");
     EXPECT_EQ(fromEnvironment.event.station, "pc-hal");
     const GameOptions given = GameOptions::read(
-        {"stiromat", "--event=day 2.stiromat", "--station", "Hal 2"}, environment, "pc-hal");
+        {"stiromat", "--event=day 2.stiromat", "--station", "Hal-2"}, environment, "pc-hal");
     EXPECT_EQ(given.event.recordPath, "day 2.stiromat");
-    EXPECT_EQ(given.event.station, "Hal 2");
+    EXPECT_EQ(given.event.station, "Hal-2");
 }
 
 TEST(GameOptions, HelpNamesTheVariablesAndQtsOptions) {

@@ -4,6 +4,8 @@
 // reach it.
 
 #include "support/ChildProcess.h"
+#include "support/EventBroker.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,31 @@ TEST(GameStart, HandsQtsOptionsToQtAndTakesItsOwn) {
     EXPECT_NE(errors.find("stiromat: "), std::string::npos) << errors;
     EXPECT_NE(errors.find("/nonexistent/course"), std::string::npos) << errors;
     EXPECT_TRUE(game.running());
+}
+
+TEST(GameStart, DropsTheBrokerPasswordFromItsEnvironmentOnceRead) {
+    // Nothing the game starts later (the help viewer) may inherit it, and
+    // /proc/PID/environ, which shows the environment it started with, no
+    // longer holds it.
+    const std::string password = "Geheim-3e9a51";
+    const TempFolder folder;
+    std::vector<std::string> environment = NoDisplay;
+    environment.push_back("STIROMAT_BROKER_PASSWORD=" + password);
+    ChildProcess game(STIROMAT_PROGRAM,
+                      {"-platform", "offscreen", "--course", "/nonexistent/course", "--event",
+                       folder.file("fair.stiromat"), "--station", "hall-1", "--broker",
+                       "mqtt://hall-1@127.0.0.1:" + std::to_string(freeLoopbackPort())},
+                      environment, ChildProcess::Errors::Captured);
+    // The course is said once the window is up, long after the options.
+    std::string errors;
+    const auto deadline = std::chrono::steady_clock::now() + Generous;
+    while (errors.find("/nonexistent/course") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline && game.running())
+        errors += game.readErrors(100ms);
+    ASSERT_NE(errors.find("/nonexistent/course"), std::string::npos) << errors;
+    const std::string started = fileBytes("/proc/" + std::to_string(game.pid()) + "/environ");
+    ASSERT_NE(started.find("LANG=C.UTF-8"), std::string::npos) << "environ not read";
+    EXPECT_EQ(started.find(password), std::string::npos);
 }
 
 } // namespace

@@ -56,8 +56,10 @@ inline event::Run finishedRun(const std::string& station, const std::string& nam
 inline stations::MqttClient::Settings
 settingsFor(const EventBroker& broker, const std::string& user, const std::string& password = {}) {
     stations::MqttClient::Settings settings;
-    settings.address = {false, user, "127.0.0.1", static_cast<std::uint16_t>(broker.port())};
+    settings.address = {broker.tls(), user, "127.0.0.1", static_cast<std::uint16_t>(broker.port())};
     settings.password = password.empty() ? broker.password(user) : password;
+    if (broker.tls())
+        settings.caFile = broker.caFile();
     return settings;
 }
 

@@ -7,9 +7,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -45,17 +47,38 @@ bool accepts(int port) {
 
 } // namespace
 
-EventBroker::EventBroker(const std::string& event, const std::vector<std::string>& stations)
-    : folder_(std::make_unique<TempFolder>()) {
+std::string eventBrokerScript() {
+    return std::string(STIROMAT_SOURCE_DIR) + "/tools/event-broker.sh";
+}
+
+ScriptRun runEventBrokerScript(const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment) {
+    ChildProcess script(eventBrokerScript(), arguments, environment,
+                        ChildProcess::Errors::Captured);
+    ScriptRun run;
+    run.errors = script.readErrors(std::chrono::seconds(60));
+    const auto status = script.waitForEnd(std::chrono::seconds(60));
+    if (status && WIFEXITED(*status))
+        run.status = WEXITSTATUS(*status);
+    return run;
+}
+
+EventBroker::EventBroker(const std::string& event, const std::vector<std::string>& stations,
+                         Transport transport)
+    : folder_(std::make_unique<TempFolder>()), transport_(transport) {
     port_ = freeLoopbackPort();
-    std::string command = std::string(STIROMAT_SOURCE_DIR) + "/tools/event-broker.sh --listen " +
-                          "127.0.0.1:" + std::to_string(port_) + " " + folder_->file("broker") +
-                          " " + event;
-    for (const std::string& station : stations)
-        command += " " + station;
-    command += " >/dev/null";
-    if (!folder_->valid() || std::system(command.c_str()) != 0)
+    if (!folder_->valid())
         return;
+    std::vector<std::string> arguments{"--listen", "127.0.0.1:" + std::to_string(port_)};
+    if (transport == Transport::Tls)
+        arguments.push_back("--tls");
+    arguments.insert(arguments.end(), {folder(), event});
+    arguments.insert(arguments.end(), stations.begin(), stations.end());
+    const ScriptRun run = runEventBrokerScript(arguments);
+    if (run.status != 0) {
+        std::fputs(run.errors.c_str(), stderr);
+        return;
+    }
     std::ifstream credentials(folder_->file("broker/credentials"));
     std::string user;
     std::string password;
@@ -70,7 +93,11 @@ EventBroker::~EventBroker() {
 }
 
 std::string EventBroker::url(const std::string& user) const {
-    return "mqtt://" + user + "@127.0.0.1:" + std::to_string(port_);
+    return (tls() ? "mqtts://" : "mqtt://") + user + "@127.0.0.1:" + std::to_string(port_);
+}
+
+std::string EventBroker::folder() const {
+    return folder_->file("broker");
 }
 
 std::string EventBroker::password(const std::string& user) const {
