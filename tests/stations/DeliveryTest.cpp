@@ -207,5 +207,21 @@ TEST_F(DeliveryTest, ANameLongerThanABoardTakesArrivesClippedAndHoldsUpNoneBehin
     EXPECT_EQ(shown->name, std::string(PlayerBoxes::NameLength, 'x'));
 }
 
+TEST_F(DeliveryTest, ARunWaitsAMinuteOfTheStationsOwnTimeBeforeItIsSaidToWait) {
+    // Finished under a clock that was a day behind, or in another run of
+    // the game: the wait counts from when this station found it unsent.
+    event::Run yesterday = finishedRun("hall-1", "Anna", 90, 0);
+    yesterday.finished = "2020-01-01T09:00:00.000Z";
+    event::RecordWriter(record("hall-1")).append(yesterday);
+    stations::MqttClient::Settings nowhere = settingsFor(broker_, "hall-1");
+    nowhere.address.port = static_cast<std::uint16_t>(freeLoopbackPort());
+    Station station(nowhere, record("hall-1"), "hall-1");
+    ASSERT_TRUE(waitFor([&] { return station.status().unsent == 1; }));
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_EQ(stations::brokerNotice(station.status(), now), "");
+    EXPECT_TRUE(stations::brokerNotice(station.status(), now + stations::Patience)
+                    .contains("1 run is not yet on the scoreboard"));
+}
+
 } // namespace
 } // namespace stiromat::test
