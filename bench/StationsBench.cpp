@@ -78,6 +78,15 @@ void BM_FiftyStationsOfTwoHundredRuns(benchmark::State& state) {
         for (const std::string& name : names)
             stations.push_back(
                 std::make_unique<Station>(broker, folder.file(name + ".event"), name));
+        // Each station first makes sure its name is its own; the runs are
+        // timed from then on.
+        if (!waitFor([&] {
+                return std::all_of(stations.begin(), stations.end(),
+                                   [](const auto& station) { return station->status().connected; });
+            })) {
+            state.SkipWithError("not every station reached the broker");
+            return;
+        }
         QElapsedTimer event;
         event.start();
         for (int run = 0; run < RunsEach; ++run)

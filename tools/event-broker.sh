@@ -293,10 +293,11 @@ fi
     echo "topic read stiromat/$event/#"
     for station in "$@"; do
         echo
-        echo "# The station $station writes its own runs and state, nothing else."
+        echo "# The station $station writes its own runs and state, and knocks and"
+        echo "# answers under its own name, nothing else."
         echo "user $station"
         echo "topic write stiromat/$event/runs/$station/#"
-        echo "topic write stiromat/$event/stations/$station"
+        echo "topic readwrite stiromat/$event/stations/$station/#"
     done
 } >"$folder/acl"
 
@@ -332,6 +333,10 @@ persistence_location $folder/data/
 autosave_interval 1
 # A run is a few hundred bytes; nothing near this is ever needed.
 max_packet_size 65536
+# A board that falls behind (a burst of runs from stations back on line)
+# has what it has not yet taken kept for it, not dropped: Mosquitto keeps
+# 1000 by default and drops the rest without a word.
+max_queued_messages 100000
 log_dest stderr
 log_type error
 log_type warning

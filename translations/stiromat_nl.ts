@@ -192,10 +192,6 @@
 <context>
     <name>BrokerNotice</name>
     <message>
-        <source>The scoreboard does not accept this station: %1. Check the station&apos;s user name and password; the runs are kept and sent once it does.</source>
-        <translation>Het scorebord neemt dit station niet aan: %1. Controleer de gebruikersnaam en het wachtwoord van het station; de ritten blijven bewaard en gaan mee zodra het wel lukt.</translation>
-    </message>
-    <message>
         <source>1 run is not yet on the scoreboard</source>
         <translation>1 rit staat nog niet op het scorebord</translation>
     </message>
@@ -218,6 +214,26 @@
     <message>
         <source>%1 runs in this event record were taken under another station&apos;s name: they stay in this station&apos;s record and its export, not on the scoreboard.</source>
         <translation>%1 ritten in dit evenementenregister zijn gereden onder de naam van een ander station: die blijven in het bestand en de export van dit station, niet op het scorebord.</translation>
+    </message>
+    <message>
+        <source>The scoreboard does not accept this station (broker user %2): %1. Check the station&apos;s user name and password; the runs are kept and sent once it does.</source>
+        <translation>Het scorebord neemt dit station niet aan (brokergebruiker %2): %1. Controleer de gebruikersnaam en het wachtwoord van het station; de ritten blijven bewaard en gaan mee zodra het lukt.</translation>
+    </message>
+    <message>
+        <source>Another station is on the scoreboard&apos;s broker as %1, so this one gave way and sends no runs; they are kept in its record. Give each station a name of its own (--station) and start this one again.</source>
+        <translation>Er is al een ander station als %1 op de broker van het scorebord, dus dit station heeft plaatsgemaakt en stuurt geen ritten; die blijven in zijn register bewaard. Geef elk station een eigen naam (--station) en start dit station opnieuw.</translation>
+    </message>
+    <message>
+        <source>No run can be sent to the scoreboard: the event record cannot be read (%1). They are sent once it can.</source>
+        <translation>Er kan geen rit naar het scorebord: het evenementenregister is niet te lezen (%1). Ze gaan mee zodra het weer kan.</translation>
+    </message>
+    <message>
+        <source>The scoreboard&apos;s broker refuses this station&apos;s runs (%1): sent as station %2, broker user %3, event %4. The broker must know that station, user and event name (--station, --broker, --event-name); the runs are kept and sent once it takes them.</source>
+        <translation>De broker van het scorebord weigert de ritten van dit station (%1): verstuurd als station %2, brokergebruiker %3, evenement %4. De broker moet dat station, die gebruiker en die evenementnaam kennen (--station, --broker, --event-name); de ritten blijven bewaard en gaan mee zodra hij ze aanneemt.</translation>
+    </message>
+    <message>
+        <source>This station is %1 in the event record but logs on to the broker as %2: the broker takes a station&apos;s runs only under its own user&apos;s name.</source>
+        <translation>Dit station heet %1 in het evenementenregister maar meldt zich bij de broker aan als %2: de broker neemt de ritten van een station alleen aan onder de naam van zijn eigen gebruiker.</translation>
     </message>
 </context>
 <context>
@@ -723,14 +739,6 @@
 <context>
     <name>MqttClient</name>
     <message>
-        <source>the broker refused the user name or password</source>
-        <translation>de broker weigerde de gebruikersnaam of het wachtwoord</translation>
-    </message>
-    <message>
-        <source>the broker refused the connection (code %1)</source>
-        <translation>de broker weigerde de verbinding (code %1)</translation>
-    </message>
-    <message>
         <source>the link to the broker was lost</source>
         <translation>de verbinding met de broker is verbroken</translation>
     </message>
@@ -778,6 +786,53 @@
     <message>
         <source>Unexpected value after &apos;%1&apos;.</source>
         <translation>Onverwachte waarde na &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>ReasonCode</name>
+    <message>
+        <source>the broker refused the user name or password</source>
+        <translation>de broker weigerde de gebruikersnaam of het wachtwoord</translation>
+    </message>
+    <message>
+        <source>the broker does not speak this version of MQTT</source>
+        <translation>de broker spreekt deze versie van MQTT niet</translation>
+    </message>
+    <message>
+        <source>the broker refused the station&apos;s client id</source>
+        <translation>de broker weigerde de client-id van het station</translation>
+    </message>
+    <message>
+        <source>the broker is busy or not available</source>
+        <translation>de broker is bezet of niet beschikbaar</translation>
+    </message>
+    <message>
+        <source>the broker has banned this station</source>
+        <translation>de broker heeft dit station geweerd</translation>
+    </message>
+    <message>
+        <source>the broker refused the connection (code %1)</source>
+        <translation>de broker weigerde de verbinding (code %1)</translation>
+    </message>
+    <message>
+        <source>not authorised</source>
+        <translation>niet toegestaan</translation>
+    </message>
+    <message>
+        <source>a topic the broker does not take</source>
+        <translation>een onderwerp dat de broker niet aanneemt</translation>
+    </message>
+    <message>
+        <source>too large for the broker</source>
+        <translation>te groot voor de broker</translation>
+    </message>
+    <message>
+        <source>the broker&apos;s quota is exceeded</source>
+        <translation>het quotum van de broker is op</translation>
+    </message>
+    <message>
+        <source>refused (code %1)</source>
+        <translation>geweigerd (code %1)</translation>
     </message>
 </context>
 <context>
@@ -876,6 +931,10 @@
     <message>
         <source>a score that does not add up</source>
         <translation>een score die niet klopt</translation>
+    </message>
+    <message>
+        <source>a name longer than a game takes</source>
+        <translation>een naam langer dan een spel aanneemt</translation>
     </message>
 </context>
 <context>

@@ -6,11 +6,14 @@
 #include "stations/Publisher.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+
+#include <chrono>
+#include <cstdio>
 
 namespace stiromat {
 
-// The form's record, with a nudge to the publisher after every save.
+// The form's record, with a nudge to the publisher after every save, and
+// word when the record was opened afresh at its path.
 class StationHost::Nudging final : public EventRecordInterface {
 public:
     Nudging(EventRecordInterface& record, stations::Publisher& publisher)
@@ -22,7 +25,8 @@ public:
 
 private:
     RecordReport nudged(RecordReport report) {
-        QMetaObject::invokeMethod(&publisher_, "nudge", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&publisher_, report.reopened ? "follow" : "nudge",
+                                  Qt::QueuedConnection);
         return report;
     }
 
@@ -54,6 +58,15 @@ void StationHost::open(const GameOptions& options, EventRecordInterface& record)
     QObject::connect(publisher_, &stations::Publisher::statusChanged, &notice_,
                      [this](const stations::StationStatus& status) { status_ = status; });
     nudging_ = std::make_unique<Nudging>(record, *publisher_);
+    // Said before the window shows, for the organiser who started it from
+    // a terminal; the status line says it too.
+    stations::StationStatus atStart;
+    atStart.station = options.event.station;
+    atStart.user = options.broker.settings->address.user;
+    atStart.event = options.broker.event;
+    if (atStart.user != atStart.station)
+        std::fprintf(stderr, "stiromat: %s\n",
+                     qPrintable(stations::brokerNotice(atStart, std::chrono::steady_clock::now())));
     thread_.start();
     QMetaObject::invokeMethod(publisher_, "start", Qt::QueuedConnection);
 }
@@ -68,9 +81,9 @@ void StationHost::tellStatusOf(Form& form) {
     if (!publisher_)
         return;
     QObject::connect(&notice_, &QTimer::timeout, [this, &form] {
-        if (status_.otherStations > 0 && !toldOfOthers_) {
+        if (status_.underOtherNames > 0 && !toldOfOthers_) {
             if (form.showNotice(
-                    stations::otherStationsNotice(status_.otherStations).toStdString())) {
+                    stations::underOtherNamesNotice(status_.underOtherNames).toStdString())) {
                 toldOfOthers_ = true;
                 // What the broker notice said is gone from the line: say it
                 // again next time, if it still holds.
@@ -79,7 +92,7 @@ void StationHost::tellStatusOf(Form& form) {
             return;
         }
         const std::string notice =
-            stations::brokerNotice(status_, QDateTime::currentDateTimeUtc()).toStdString();
+            stations::brokerNotice(status_, std::chrono::steady_clock::now()).toStdString();
         if (!notice.empty()) {
             if (notice != shown_ && form.showNotice(notice))
                 shown_ = notice;

@@ -25,11 +25,14 @@ struct FinishedRun {
 };
 
 // How saving went: how many runs that had waited are in the record now,
-// how many still wait, and, while any wait, why.
+// how many still wait, and, while any wait, why; and whether the record
+// was opened afresh at its path (it had been replaced there, or put back),
+// so that whatever else reads the record follows it.
 struct RecordReport {
     std::size_t caughtUp = 0;
     std::size_t waiting = 0;
     std::optional<Failure> failure;
+    bool reopened = false;
 };
 
 // The event record as the rules reach it, when the organiser keeps one:
@@ -43,7 +46,8 @@ public:
     virtual std::vector<FinishedRun> runsSoFar() = 0;
     // Saves the run after every run that waits, before it returns.
     virtual RecordReport keep(const FinishedRun& run) = 0;
-    // Tries again to save the runs that wait; quick when none do.
+    // Tries again to save the runs that wait, and follows a record replaced
+    // at its path; quick when none wait.
     virtual RecordReport saveWaiting() = 0;
 };
 

@@ -1,9 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/Controls.h"
 
+#include "base/PlayerBoxes.h"
+
 #include <utility>
 
 namespace stiromat {
+
+std::optional<std::size_t> typingLimit(Control control) {
+    switch (control) {
+    case Control::Text3:
+        return PlayerBoxes::NameLength;
+    case Control::Text4:
+        return PlayerBoxes::StreetAndNumberLength;
+    case Control::Text5:
+        return PlayerBoxes::PostcodeAndTownLength;
+    default:
+        return std::nullopt;
+    }
+}
 
 Controls::Controls() {
     texts_[static_cast<std::size_t>(Control::LblPunt)] = "0";

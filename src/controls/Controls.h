@@ -4,6 +4,8 @@
 #include "controls/ScoreList.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace stiromat {
@@ -26,6 +28,11 @@ enum class Control {
     txtResult,
 };
 inline constexpr std::size_t ControlCount = static_cast<std::size_t>(Control::txtResult) + 1;
+
+// The most characters a player may type into a box: the player's name and
+// address go with the run to the record and the board, and take no more
+// than PlayerBoxes allows; the other boxes have no limit.
+std::optional<std::size_t> typingLimit(Control control);
 
 // Told of every change the routines make, so that a view can show it without
 // asking for the whole window again.

@@ -73,6 +73,10 @@ void Connection::setBusyWait(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
+void Connection::keepLogOnClose() noexcept {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 void Connection::rollback() noexcept {
     // SQLite rolls some failures back by itself; a second rollback would fail.
     if (!sqlite3_get_autocommit(db_))

@@ -58,6 +58,10 @@ public:
     void setBusyWait(std::chrono::milliseconds wait);
     // Ends an open transaction without its changes; none open is fine.
     void rollback() noexcept;
+    // Closes, when the time comes, without moving the write-ahead log into
+    // the file or removing it: for a file no longer at its path, whose log
+    // by that name may be the new file's now.
+    void keepLogOnClose() noexcept;
     [[noreturn]] void fail(int result);
 
     sqlite3* handle() { return db_; }

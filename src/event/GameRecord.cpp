@@ -51,7 +51,10 @@ RecordReport GameRecord::keep(const FinishedRun& run) {
 }
 
 RecordReport GameRecord::saveWaiting() {
-    if (waiting_.empty())
+    // Between runs a record replaced at its path is followed at once, so
+    // that the station's outbox, which waits for the game to let the old
+    // file go, sends what the new one holds.
+    if (waiting_.empty() && (!writer_ || writer_->stillAtPath()))
         return {};
     return save(std::chrono::milliseconds(0));
 }
@@ -93,6 +96,11 @@ RecordReport GameRecord::save(std::chrono::milliseconds wait) {
         // its owner allows it again.
         if (writer_ && writer_->readOnly() && !madeReadOnly(path_))
             writer_.reset();
+        // What goes into a file removed or replaced at the path is lost with it.
+        if (writer_ && !writer_->stillAtPath()) {
+            writer_->letGo();
+            writer_.reset();
+        }
         if (!writer_) {
             // Opened afresh, never made anew: a record that was removed on
             // purpose is not brought back behind the organiser's back.
@@ -101,6 +109,7 @@ RecordReport GameRecord::save(std::chrono::milliseconds wait) {
                 throw recordFailure(RecordCode::Gone,
                                     STIROMAT_WORDS("RecordFailure", "the record file is gone"));
             writer_ = std::make_unique<RecordWriter>(path_, RecordWriter::Creation::Never);
+            report.reopened = true;
         }
         writer_->setBusyWait(wait);
         while (!waiting_.empty()) {

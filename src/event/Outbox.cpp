@@ -2,6 +2,7 @@
 #include "event/Outbox.h"
 
 #include "event/Connection.h"
+#include "event/FileIdentity.h"
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
 #include "event/Schema.h"
@@ -21,17 +22,24 @@ Outbox::Outbox(std::string path) : path_(std::move(path)) {
             throw recordFailure(RecordCode::NotARecord,
                                 "the record is of an older version; the game brings it up to date");
         connection_->execute("PRAGMA synchronous = FULL");
+        identity_ = std::make_unique<FileIdentity>(path_);
     } catch (const Failure& failure) {
         throw naming(path_, failure);
     }
 }
 
-Outbox::~Outbox() = default;
+Outbox::~Outbox() {
+    // The game lets the old file's log go when it finds the record replaced;
+    // by then a log under that name may be the new record's.
+    if (connection_ && identity_ && !identity_->stillAt(path_))
+        connection_->keepLogOnClose();
+}
 
 std::vector<Run> Outbox::unsent() {
     static const std::string sql =
         std::string("SELECT ") + Schema::RunColumns + " FROM runs WHERE sent IS NULL ORDER BY seq";
     try {
+        identity_->check(path_);
         std::vector<Run> runs;
         Statement select(*connection_, sql.c_str());
         while (select.step())
@@ -48,6 +56,7 @@ void Outbox::markSent(const std::vector<std::string>& runIds, const std::string&
     if (runIds.empty())
         return;
     try {
+        identity_->check(path_);
         connection_->execute("BEGIN IMMEDIATE");
         try {
             Statement update(*connection_,

@@ -11,13 +11,15 @@
 namespace stiromat::event {
 
 class Connection;
+class FileIdentity;
 
 // A station's record seen as its outbox: the runs not yet known to have
-// reached the other stations, oldest first, and marking runs as arrived
+// reached the event's broker, oldest first, and marking runs as arrived
 // once the broker has acknowledged them. It opens a record that exists and
 // is of this version, never makes one, and uses a connection of its own,
-// so that it may live on another thread than the game's writer. Sending is
-// left to others.
+// so that it may live on another thread than the game's writer. A record
+// removed or replaced at its path fails every call: the game writes to the
+// one now there, which the caller opens anew. Sending is left to others.
 class Outbox {
 public:
     // Fails with the file's name and the cause.
@@ -26,7 +28,8 @@ public:
     Outbox(const Outbox&) = delete;
     Outbox& operator=(const Outbox&) = delete;
 
-    // The runs not yet sent, in the order they were finished.
+    // The runs not yet sent, in the order they were finished. Fails, like
+    // markSent, when the record at the path is no longer this one.
     std::vector<Run> unsent();
     // Marks the runs sent at the time given (UTC text), in one transaction;
     // ids the record does not hold are passed over.
@@ -38,6 +41,7 @@ public:
 private:
     std::string path_;
     std::unique_ptr<Connection> connection_;
+    std::unique_ptr<FileIdentity> identity_;
     DataVersion dataVersion_;
 };
 

@@ -4,12 +4,12 @@
 #include "base/Words.h"
 
 #include "event/Connection.h"
+#include "event/FileIdentity.h"
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
 #include "event/RunTable.h"
 #include "event/Schema.h"
 
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -75,11 +75,7 @@ RecordWriter::RecordWriter(std::string path, Creation creation) : path_(std::mov
     } catch (const Failure& failure) {
         throw naming(path_, failure);
     }
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0) {
-        device_ = info.st_dev;
-        inode_ = info.st_ino;
-    }
+    identity_ = std::make_unique<FileIdentity>(path_);
     setBusyWait(std::chrono::milliseconds(250));
 }
 
@@ -94,31 +90,22 @@ std::vector<Run> RecordWriter::runs() {
 }
 
 void RecordWriter::checkFile() {
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
-            letGo();
-            throw recordFailure(RecordCode::Gone,
-                                STIROMAT_WORDS("RecordFailure", "the record file is gone"));
-        }
-        throw recordFailure(RecordCode::Gone,
-                            STIROMAT_WORDS("RecordFailure", "the record file cannot be reached"));
-    }
-    // What is written to a removed or replaced file is lost with it.
-    if (info.st_dev != device_ || info.st_ino != inode_) {
+    try {
+        identity_->check(path_);
+    } catch (const Failure&) {
         letGo();
-        throw recordFailure(RecordCode::Gone,
-                            STIROMAT_WORDS("RecordFailure", "the record file was replaced"));
+        throw;
     }
     if (readOnly_ || madeReadOnly(path_))
         throw recordFailure(RecordCode::ReadOnly,
                             STIROMAT_WORDS("RecordFailure", "the record is read-only"));
 }
 
+bool RecordWriter::stillAtPath() const {
+    return identity_->stillAt(path_);
+}
+
 void RecordWriter::letGo() noexcept {
-    // The log keeps its name beside the path while the file went elsewhere;
-    // a record put back at the path would take in its pages. Moved into the
-    // file this writer holds, wherever that is now, it is empty.
     try {
         connection_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
     } catch (const Failure&) {

@@ -6,12 +6,12 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace stiromat::event {
 
 class Connection;
+class FileIdentity;
 
 // A record open for adding runs: made when asked and missing, refused when
 // it is not a record, damaged or newer, brought up to this version when
@@ -47,14 +47,20 @@ public:
     // How long a write waits for another program's lock.
     void setBusyWait(std::chrono::milliseconds wait);
 
+    // Whether the path still leads to the file this writer holds.
+    bool stillAtPath() const;
+    // Empties the write-ahead log into the file this writer holds, wherever
+    // it is now: the log keeps its name beside the path, and a record put
+    // there would take in its pages. For a file no longer at its path,
+    // before another is opened there.
+    void letGo() noexcept;
+
 private:
     void checkFile();
-    void letGo() noexcept;
 
     std::string path_;
     bool readOnly_ = false;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    std::unique_ptr<FileIdentity> identity_;
     std::unique_ptr<Connection> connection_;
 };
 

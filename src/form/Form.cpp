@@ -2,6 +2,7 @@
 #include "form/Form.h"
 
 #include "base/HelpInterface.h"
+#include "base/PlayerBoxes.h"
 #include "base/Texts.h"
 #include "run/ScoreEntry.h"
 
@@ -83,6 +84,8 @@ bool Form::showNotice(const std::string& line) {
 }
 
 void Form::typed(Control control, std::string text) {
+    if (const auto limit = typingLimit(control))
+        text = clipped(std::move(text), *limit);
     controls_.setText(control, std::move(text));
 }
 

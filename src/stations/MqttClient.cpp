@@ -2,6 +2,7 @@
 #include "stations/MqttClient.h"
 
 #include "language/Catalogue.h"
+#include "stations/ReasonCode.h"
 
 #include <mosquitto.h>
 
@@ -20,18 +21,6 @@ void initialiseOnce() {
 constexpr int QualityOfService = 1;
 constexpr qsizetype LargestCopy = 64 * 1024 + 1;
 
-QString refusal(int code) {
-    switch (code) {
-    case 4:
-    case 5:
-        // Mosquitto says "not authorised" for a wrong password too.
-        return language::translate("MqttClient", "the broker refused the user name or password");
-    default:
-        return language::translate("MqttClient", "the broker refused the connection (code %1)")
-            .arg(code);
-    }
-}
-
 } // namespace
 
 MqttClient::MqttClient(Settings settings, QObject* parent)
@@ -42,6 +31,7 @@ MqttClient::MqttClient(Settings settings, QObject* parent)
     if (!handle_)
         return;
     mosquitto_threaded_set(handle_, true);
+    mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
     if (!settings_.address.user.empty())
         mosquitto_username_pw_set(handle_, settings_.address.user.c_str(),
                                   settings_.password.empty() ? nullptr
@@ -54,9 +44,9 @@ MqttClient::MqttClient(Settings settings, QObject* parent)
         mosquitto_tls_set(handle_, settings_.caFile.empty() ? nullptr : settings_.caFile.c_str(),
                           settings_.caFile.empty() ? "/etc/ssl/certs" : nullptr, nullptr, nullptr,
                           nullptr);
-    mosquitto_connect_callback_set(handle_, &MqttClient::onConnect);
-    mosquitto_disconnect_callback_set(handle_, &MqttClient::onDisconnect);
-    mosquitto_publish_callback_set(handle_, &MqttClient::onPublish);
+    mosquitto_connect_v5_callback_set(handle_, &MqttClient::onConnect);
+    mosquitto_disconnect_v5_callback_set(handle_, &MqttClient::onDisconnect);
+    mosquitto_publish_v5_callback_set(handle_, &MqttClient::onPublish);
     mosquitto_message_callback_set(handle_, &MqttClient::onMessage);
 }
 
@@ -74,8 +64,17 @@ void MqttClient::start() {
 }
 
 void MqttClient::stop() {
+    end(true);
+}
+
+void MqttClient::leave() {
+    end(false);
+}
+
+void MqttClient::end(bool goodbye) {
     if (!thread_.joinable())
         return;
+    goodbye_ = goodbye;
     stopping_ = true;
     thread_.join();
 }
@@ -87,7 +86,8 @@ int MqttClient::publish(const std::string& topic, const QByteArray& payload, boo
     const int result =
         mosquitto_publish(handle_, &id, topic.c_str(), static_cast<int>(payload.size()),
                           payload.constData(), QualityOfService, retain);
-    // Without a link the message is queued all the same.
+    // Without a link the message is queued all the same, and sent once the
+    // link is up.
     return result == MOSQ_ERR_SUCCESS || result == MOSQ_ERR_NO_CONN ? id : -1;
 }
 
@@ -96,11 +96,11 @@ void MqttClient::subscribe(const std::string& filter) {
         mosquitto_subscribe(handle_, nullptr, filter.c_str(), QualityOfService);
 }
 
-void MqttClient::onConnect(mosquitto*, void* self, int code) {
+void MqttClient::onConnect(mosquitto*, void* self, int code, int, const mosquitto_property*) {
     auto* client = static_cast<MqttClient*>(self);
     if (code != 0) {
         client->wasRefused_ = true;
-        emit client->refused(refusal(code));
+        emit client->refused(ReasonCode::ofConnection(code));
         return;
     }
     client->wasRefused_ = false;
@@ -108,18 +108,22 @@ void MqttClient::onConnect(mosquitto*, void* self, int code) {
     emit client->connected();
 }
 
-void MqttClient::onDisconnect(mosquitto*, void* self, int) {
+void MqttClient::onDisconnect(mosquitto*, void* self, int, const mosquitto_property*) {
     auto* client = static_cast<MqttClient*>(self);
     if (client->connected_.exchange(false))
         emit client->disconnected(
             language::translate("MqttClient", "the link to the broker was lost"));
 }
 
-void MqttClient::onPublish(mosquitto*, void* self, int messageId) {
+void MqttClient::onPublish(mosquitto*, void* self, int messageId, int code,
+                           const mosquitto_property*) {
     auto* client = static_cast<MqttClient*>(self);
     if (messageId == client->goodbyeId_)
         client->goodbyeAcknowledged_ = true;
-    emit client->published(messageId);
+    if (ReasonCode::success(code))
+        emit client->acknowledged(messageId);
+    else
+        emit client->rejected(messageId, ReasonCode::ofMessage(code));
 }
 
 void MqttClient::onMessage(mosquitto*, void* self, const mosquitto_message* message) {
@@ -164,7 +168,7 @@ void MqttClient::loop() {
 }
 
 void MqttClient::sayGoodbye() {
-    if (connected_ && !settings_.willTopic.empty()) {
+    if (goodbye_ && connected_ && !settings_.willTopic.empty()) {
         int id = -1;
         goodbyeAcknowledged_ = false;
         if (mosquitto_publish(handle_, &id, settings_.willTopic.c_str(),

@@ -14,15 +14,20 @@
 
 struct mosquitto;
 struct mosquitto_message;
+struct mqtt5__property;
+using mosquitto_property = mqtt5__property;
 
 namespace stiromat::stations {
 
-// One connection to an MQTT broker through libmosquitto, kept up on a
-// thread of its own: connecting, and after a loss or a refusal connecting
-// again, one to ten seconds later. Everything the broker says reaches the
-// owner's thread by queued signals; publish and subscribe may be called
-// from any thread and never wait on the network. What to send and what a
-// message means are the owner's.
+// One connection to an MQTT broker through libmosquitto, speaking MQTT 5
+// so that the broker says why it refuses a message, kept up on a thread of
+// its own: connecting, and after a loss or a refusal connecting again, one
+// to ten seconds later. A message it queued is resent by libmosquitto
+// after a reconnect, never queued twice by it. Everything the broker says
+// reaches the owner's
+// thread by queued signals; publish and subscribe may be called from any
+// thread and never wait on the network. What to send and what a message
+// means are the owner's.
 class MqttClient : public QObject {
     Q_OBJECT
 public:
@@ -49,9 +54,12 @@ public:
     // Says the will's words (when connected, waiting at most a second),
     // disconnects and ends the thread.
     void stop();
+    // Disconnects without a word and ends the thread: the broker forgets
+    // the will, as if we had never come.
+    void leave();
 
-    // The message's id, whose acknowledgement published() reports; -1 when
-    // it could not even be queued.
+    // The message's id, whose acknowledgement acknowledged() or rejected()
+    // reports; -1 when it could not even be queued (too large, say).
     int publish(const std::string& topic, const QByteArray& payload, bool retain);
     void subscribe(const std::string& filter);
 
@@ -62,17 +70,23 @@ signals:
     // The broker said no to who we are: a wrong user or password, or not
     // allowed. Tried again all the same, as the organiser may fix it.
     void refused(const QString& reason);
-    // The broker has the message of this id (QoS 1 acknowledgement).
-    void published(int messageId);
+    // The broker took the message of this id (a QoS 1 acknowledgement that
+    // carries success).
+    void acknowledged(int messageId);
+    // The broker acknowledged the message of this id and did not take it
+    // (its ACL, say); reason in words.
+    void rejected(int messageId, const QString& reason);
     void message(const QByteArray& topic, const QByteArray& payload);
 
 private:
-    static void onConnect(mosquitto*, void* self, int code);
-    static void onDisconnect(mosquitto*, void* self, int code);
-    static void onPublish(mosquitto*, void* self, int messageId);
+    static void onConnect(mosquitto*, void* self, int code, int flags, const mosquitto_property*);
+    static void onDisconnect(mosquitto*, void* self, int code, const mosquitto_property*);
+    static void onPublish(mosquitto*, void* self, int messageId, int code,
+                          const mosquitto_property*);
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message);
     void loop();
     void sayGoodbye();
+    void end(bool goodbye);
     bool pause(std::chrono::seconds wait);
 
     Settings settings_;
@@ -81,6 +95,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> connected_{false};
     std::atomic<bool> wasRefused_{false};
+    std::atomic<bool> goodbye_{true};
     std::atomic<int> goodbyeId_{-1};
     std::atomic<bool> goodbyeAcknowledged_{false};
 };

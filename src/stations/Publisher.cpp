@@ -7,18 +7,23 @@
 #include "event/RunStamp.h"
 #include "stations/RunMessage.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
+#include <unordered_set>
 
 namespace stiromat::stations {
 
 Publisher::Publisher(std::string recordPath, std::string event, std::string station,
                      MqttClient::Settings settings, QObject* parent)
-    : QObject(parent), recordPath_(std::move(recordPath)), event_(std::move(event)),
-      station_(std::move(station)), settings_(std::move(settings)), timer_(this) {
-    settings_.clientId = "stiromat-" + event_ + "-" + station_;
-    settings_.willTopic = RunMessage::stationTopic(event_, station_);
+    : QObject(parent), recordPath_(std::move(recordPath)), settings_(std::move(settings)),
+      timer_(this) {
+    status_.station = std::move(station);
+    status_.event = std::move(event);
+    status_.user = settings_.address.user;
+    // An id of its own, so that a second station of the same name cannot
+    // push this one off the broker, nor this one it.
+    settings_.clientId =
+        "stiromat-" + status_.event + "-" + status_.station + "-" + claim_.token().toStdString();
+    settings_.willTopic = RunMessage::stationTopic(status_.event, status_.station);
     settings_.willPayload = RunMessage::Offline;
     timer_.setInterval(LookInterval);
     connect(&timer_, &QTimer::timeout, this, [this] { look(); });
@@ -46,13 +51,21 @@ void Publisher::start() {
         status.refusal = reason;
         setStatus(status);
     });
-    connect(client_.get(), &MqttClient::published, this, &Publisher::acknowledged);
+    connect(client_.get(), &MqttClient::message, this, &Publisher::received);
+    connect(client_.get(), &MqttClient::acknowledged, this, &Publisher::acknowledged);
+    connect(client_.get(), &MqttClient::rejected, this, &Publisher::rejected);
     client_->start();
     timer_.start();
     look();
 }
 
 void Publisher::nudge() {
+    look();
+}
+
+void Publisher::follow() {
+    outbox_.reset();
+    waitingForGame_ = false;
     look();
 }
 
@@ -64,16 +77,59 @@ void Publisher::stop() {
 
 void Publisher::connectedNow() {
     connected_ = true;
-    // What was in flight on the last link is published again: the run id,
-    // not the message id, tells the board a run it has already.
-    inFlight_.clear();
-    published_.clear();
-    client_->publish(RunMessage::stationTopic(event_, station_), RunMessage::Online, true);
+    // What is in flight stays so: libmosquitto sends it again on this link.
+    // What the broker refused is offered once more: the organiser may have
+    // mended its configuration.
+    refused_.clear();
     StationStatus status = status_;
-    status.connected = true;
     status.refusal.clear();
     setStatus(status);
+    const std::string& event = status_.event;
+    const std::string& station = status_.station;
+    client_->subscribe(RunMessage::knockTopic(event, station));
+    client_->subscribe(RunMessage::answerTopic(event, station));
+    client_->subscribe(RunMessage::stationTopic(event, station));
+    client_->publish(RunMessage::knockTopic(event, station), claim_.knock(), false);
+    const int link = ++link_;
+    QTimer::singleShot(NameClaim::KnockWait, this, [this, link] { holdName(link); });
+}
+
+void Publisher::holdName(int link) {
+    if (link != link_ || !connected_ || !claim_.waitedEnough())
+        return;
+    client_->publish(RunMessage::stationTopic(status_.event, status_.station), RunMessage::Online,
+                     true);
+    StationStatus status = status_;
+    status.connected = true;
+    setStatus(status);
     look();
+}
+
+void Publisher::received(const QByteArray& topic, const QByteArray& payload) {
+    const std::string& event = status_.event;
+    const std::string& station = status_.station;
+    if (topic == RunMessage::knockTopic(event, station).c_str()) {
+        if (const auto answer = claim_.heardKnock(payload))
+            client_->publish(RunMessage::answerTopic(event, station), *answer, false);
+    } else if (topic == RunMessage::answerTopic(event, station).c_str()) {
+        claim_.heardAnswer(payload);
+    } else if (payload == RunMessage::Offline && claim_.state() == NameClaim::State::Holding) {
+        // Said by the will of one that knocked under this name and went.
+        client_->publish(RunMessage::stationTopic(event, station), RunMessage::Online, true);
+    }
+    giveWayIfTold();
+}
+
+void Publisher::giveWayIfTold() {
+    if (claim_.state() != NameClaim::State::GaveWay || status_.nameInUse)
+        return;
+    // Without a word: the other station's "online" stands.
+    client_->leave();
+    connected_ = false;
+    StationStatus status = status_;
+    status.connected = false;
+    status.nameInUse = true;
+    setStatus(status);
 }
 
 void Publisher::acknowledged(int messageId) {
@@ -87,45 +143,88 @@ void Publisher::acknowledged(int messageId) {
     inFlight_.erase(found);
 }
 
+void Publisher::rejected(int messageId, const QString& reason) {
+    const auto found = inFlight_.find(messageId);
+    if (found == inFlight_.end())
+        return;
+    if (refused_.empty())
+        refusedAt_ = std::chrono::steady_clock::now();
+    refused_[found->second] = reason;
+    published_.erase(found->second);
+    inFlight_.erase(found);
+    QTimer::singleShot(0, this, [this] { look(); });
+}
+
+std::vector<event::Run> Publisher::unsentRuns() {
+    if (!outbox_) {
+        if (waitingForGame_)
+            throw event::recordFailure(event::RecordCode::Gone, goneCause_);
+        outbox_ = std::make_unique<event::Outbox>(recordPath_);
+    }
+    if (!acknowledged_.empty()) {
+        outbox_->markSent(acknowledged_, event::utcTime(std::chrono::system_clock::now()));
+        acknowledged_.clear();
+    }
+    return outbox_->unsent();
+}
+
 void Publisher::look() {
     StationStatus status = status_;
     try {
-        if (!outbox_)
-            outbox_ = std::make_unique<event::Outbox>(recordPath_);
-        if (!acknowledged_.empty()) {
-            outbox_->markSent(acknowledged_, event::utcTime(std::chrono::system_clock::now()));
-            acknowledged_.clear();
-        }
-        std::vector<event::Run> unsent = outbox_->unsent();
-        // The broker would acknowledge a run under another station's topic
-        // and drop it: marked sent, it would never arrive anywhere.
+        std::vector<event::Run> unsent = unsentRuns();
+        // The broker would refuse a run under another station's topic.
         const auto others = std::ranges::remove_if(
-            unsent, [this](const event::Run& run) { return run.station != station_; });
-        status.otherStations = static_cast<std::size_t>(others.size());
+            unsent, [this](const event::Run& run) { return run.station != status_.station; });
+        status.underOtherNames = static_cast<std::size_t>(others.size());
         unsent.erase(others.begin(), others.end());
         status.problem.clear();
         status.unsent = unsent.size();
-        status.oldestUnsent =
-            unsent.empty() ? QDateTime()
-                           : QDateTime::fromString(QString::fromStdString(unsent.front().finished),
-                                                   Qt::ISODateWithMs);
-        if (connected_) {
-            for (const event::Run& run : unsent) {
-                if (published_.contains(run.runId))
-                    continue;
-                const int id = client_->publish(RunMessage::runTopic(event_, station_, run.runId),
-                                                RunMessage::encode(run), true);
-                if (id < 0)
-                    continue;
-                inFlight_[id] = run.runId;
-                published_[run.runId] = id;
-            }
+
+        const auto now = std::chrono::steady_clock::now();
+        std::unordered_set<std::string> ids;
+        status.waitingSince = {};
+        for (const event::Run& run : unsent) {
+            ids.insert(run.runId);
+            const auto seen = firstSeen_.try_emplace(run.runId, now).first->second;
+            if (status.waitingSince == std::chrono::steady_clock::time_point{} ||
+                seen < status.waitingSince)
+                status.waitingSince = seen;
         }
+        std::erase_if(firstSeen_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
+        std::erase_if(refused_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
+        if (!refused_.empty() && now - refusedAt_ >= RetryRefused)
+            refused_.clear();
+        status.refusedRuns = refused_.size();
+        status.runRefusal = refused_.empty() ? QString() : refused_.begin()->second;
+
+        if (connected_ && claim_.state() == NameClaim::State::Holding)
+            publish(unsent);
     } catch (const Failure& failure) {
+        const std::string cause = event::causeOf(failure, recordPath_);
+        // Anything else is tried again at the next look.
+        if (outbox_ && failure.code() == event::RecordCode::Gone) {
+            waitingForGame_ = true;
+            goneCause_ = cause;
+        }
         outbox_.reset();
-        status.problem = QString::fromStdString(event::causeOf(failure, recordPath_));
+        status.problem = QString::fromStdString(cause);
     }
     setStatus(status);
+}
+
+void Publisher::publish(const std::vector<event::Run>& unsent) {
+    for (const event::Run& run : unsent) {
+        if (published_.contains(run.runId) || refused_.contains(run.runId))
+            continue;
+        const int id =
+            client_->publish(RunMessage::runTopic(status_.event, status_.station, run.runId),
+                             RunMessage::encode(run), true);
+        // One that cannot even be queued holds up none behind it.
+        if (id < 0)
+            continue;
+        inFlight_[id] = run.runId;
+        published_[run.runId] = id;
+    }
 }
 
 void Publisher::setStatus(StationStatus status) {

@@ -3,6 +3,7 @@
 
 #include "language/Catalogue.h"
 
+#include "base/PlayerBoxes.h"
 #include "base/RunScore.h"
 
 #include <QDateTime>
@@ -59,18 +60,29 @@ std::string stationTopic(const std::string& event, const std::string& station) {
     return "stiromat/" + event + "/stations/" + station;
 }
 
+std::string knockTopic(const std::string& event, const std::string& station) {
+    return stationTopic(event, station) + "/knock";
+}
+
+std::string answerTopic(const std::string& event, const std::string& station) {
+    return stationTopic(event, station) + "/here";
+}
+
 std::string stationsFilter(const std::string& event) {
     return "stiromat/" + event + "/stations/+";
 }
 
 QByteArray encode(const event::Run& run) {
-    const QJsonObject object{{"run_id", QString::fromStdString(run.runId)},
-                             {"station", QString::fromStdString(run.station)},
-                             {"name", QString::fromStdString(run.name)},
-                             {"seconds", static_cast<qint64>(run.seconds)},
-                             {"points", static_cast<qint64>(run.points)},
-                             {"score", run.score},
-                             {"finished", QString::fromStdString(run.finished)}};
+    const QJsonObject object{
+        {"run_id", QString::fromStdString(run.runId)},
+        {"station", QString::fromStdString(run.station)},
+        // A name from before the boxes had their limit
+        // goes as the board takes it.
+        {"name", QString::fromStdString(clipped(run.name, PlayerBoxes::NameLength))},
+        {"seconds", static_cast<qint64>(run.seconds)},
+        {"points", static_cast<qint64>(run.points)},
+        {"score", run.score},
+        {"finished", QString::fromStdString(run.finished)}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -97,6 +109,8 @@ Reading decode(const QByteArray& topic, const QByteArray& payload, const std::st
         return {std::nullopt, language::translate("RunMessage", "a field is missing or wrong")};
     if (!QDateTime::fromString(QString::fromStdString(*finished), Qt::ISODateWithMs).isValid())
         return {std::nullopt, language::translate("RunMessage", "a field is missing or wrong")};
+    if (characterCount(*name) > PlayerBoxes::NameLength)
+        return {std::nullopt, language::translate("RunMessage", "a name longer than a game takes")};
     if ((*parts)[0] != station->c_str() || (*parts)[1] != runId->c_str())
         return {std::nullopt,
                 language::translate("RunMessage", "under another station's or run's topic")};

@@ -17,11 +17,16 @@ namespace stiromat::stations {
 // (run id, station, name, seconds, points, score, finished), never the
 // address; stiromat/EVENT/stations/STATION says "online" or "offline".
 // What comes from the network is read with suspicion: a message that is
-// too large, not JSON, short of a field, wrongly scored or under another
-// station's topic is refused with the reason. Sending is the client's.
+// too large, not JSON, short of a field, with a name longer than the game's
+// box takes, wrongly scored or under another station's topic is refused
+// with the reason. A name from an older record that is longer goes clipped
+// to that length, so that every run a station has can be sent. Sending is
+// the client's.
 namespace RunMessage {
 
-// Larger messages are not read at all.
+// Larger messages are not read at all; a run's message, with the longest
+// name a game takes written in the longest way JSON has, is a fraction of
+// it.
 inline constexpr std::size_t LargestMessage = 4096;
 
 inline constexpr const char* Online = "online";
@@ -31,6 +36,11 @@ std::string runTopic(const std::string& event, const std::string& station,
                      const std::string& runId);
 std::string runsFilter(const std::string& event);
 std::string stationTopic(const std::string& event, const std::string& station);
+// Where a station knocks before it goes by its name, and where the one that
+// holds the name answers (NameClaim): below the station's own topic, where
+// only that station's user may read and write.
+std::string knockTopic(const std::string& event, const std::string& station);
+std::string answerTopic(const std::string& event, const std::string& station);
 std::string stationsFilter(const std::string& event);
 
 // The run's message: names and scores, no street, no postcode.

@@ -64,6 +64,8 @@ QLineEdit* MainWindow::textBox(Control control, const char* name, QRect geometry
     auto* box = new QLineEdit(this);
     box->setObjectName(name);
     box->setGeometry(geometry);
+    if (const auto limit = typingLimit(control))
+        box->setMaxLength(static_cast<int>(*limit));
     connect(box, &QLineEdit::textEdited, this,
             [this, control](const QString& text) { form_.typed(control, text.toStdString()); });
     widgets_[static_cast<std::size_t>(control)] = box;

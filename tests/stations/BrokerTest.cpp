@@ -71,15 +71,15 @@ TEST_F(BrokerTest, RunsTakenUnderAnEarlierStationNameStayUnsentInTheRecord) {
     // The board can see the own run before the station has its acknowledgement.
     ASSERT_TRUE(waitFor([&] {
         const stations::StationStatus status = station.status();
-        return status.otherStations == 1 && status.unsent == 0;
+        return status.underOtherNames == 1 && status.unsent == 0;
     }));
     const std::vector<event::Run> unsent = event::Outbox(record("hall-1")).unsent();
     ASSERT_EQ(unsent.size(), 1u);
     EXPECT_EQ(unsent.front().runId, earlier.runId);
     EXPECT_FALSE(board.handedOn().contains(earlier.runId));
-    EXPECT_EQ(stations::brokerNotice(station.status(), QDateTime::currentDateTimeUtc()), "");
+    EXPECT_EQ(stations::brokerNotice(station.status(), std::chrono::steady_clock::now()), "");
 
-    const QString notice = stations::otherStationsNotice(station.status().otherStations);
+    const QString notice = stations::underOtherNamesNotice(station.status().underOtherNames);
     EXPECT_TRUE(notice.contains("1 run")) << notice.toStdString();
     EXPECT_FALSE(notice.contains("hall-2") || notice.contains("Earlier"));
 }
@@ -285,7 +285,7 @@ TEST_F(BrokerTest, AWrongPasswordIsRefusedWithAClearMessage) {
     Station station(broker_, record("hall-1"), "hall-1", "not-the-password");
     ASSERT_TRUE(waitFor([&] { return !station.status().refusal.isEmpty(); }));
     const QString notice =
-        stations::brokerNotice(station.status(), QDateTime::currentDateTimeUtc());
+        stations::brokerNotice(station.status(), std::chrono::steady_clock::now());
     EXPECT_TRUE(notice.contains("password")) << notice.toStdString();
     EXPECT_FALSE(station.status().connected);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stations/RunMessage.h"
 #include "stations/BrokerAddress.h"
-#include "stations/BrokerNotice.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -112,18 +111,6 @@ TEST(BrokerAddress, ReadsWhatTheOrganiserWrites) {
     problem.clear();
     parseBrokerAddress("mqtt://a:secret@broker", problem);
     EXPECT_TRUE(problem.contains("STIROMAT_BROKER_PASSWORD"));
-}
-
-TEST(BrokerNotice, SpeaksOnlyWhenItMatters) {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    StationStatus status;
-    status.unsent = 2;
-    status.oldestUnsent = now.addSecs(-30);
-    EXPECT_TRUE(brokerNotice(status, now).isEmpty());
-    status.oldestUnsent = now.addSecs(-61);
-    EXPECT_TRUE(brokerNotice(status, now).contains("2 runs are not yet on the scoreboard"));
-    status.refusal = "the broker refused the user name or password";
-    EXPECT_TRUE(brokerNotice(status, now).contains("password"));
 }
 
 } // namespace

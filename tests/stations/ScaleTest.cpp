@@ -80,6 +80,12 @@ TEST(Scale, FiftyStationsOfTwoHundredRunsReachOneBoardEachOnce) {
     std::vector<std::unique_ptr<Station>> stations;
     for (const std::string& name : names)
         stations.push_back(std::make_unique<Station>(broker, folder.file(name + ".event"), name));
+    // Each station first makes sure its name is its own; the runs are timed
+    // from then on.
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(stations.begin(), stations.end(),
+                           [](const auto& station) { return station->status().connected; });
+    }));
     for (int run = 0; run < RunsEach; ++run)
         for (int i = 0; i < Stations; ++i) {
             stations[static_cast<std::size_t>(i)]->finish("Player " + std::to_string(run),

@@ -69,13 +69,20 @@ class Station {
 public:
     Station(const EventBroker& broker, const std::string& record, const std::string& name,
             const std::string& password = {})
-        : name_(name), writer_(record) {
+        : Station(settingsFor(broker, name, password), record, name) {}
+    // One that reaches the broker as the settings say, for the event named.
+    Station(const stations::MqttClient::Settings& settings, const std::string& record,
+            const std::string& name, const std::string& event = Event)
+        : name_(name), record_(record) {
         qRegisterMetaType<stations::StationStatus>();
-        publisher_ =
-            new stations::Publisher(record, Event, name, settingsFor(broker, name, password));
+        publisher_ = new stations::Publisher(record, event, name, settings);
         publisher_->moveToThread(&thread_);
         QObject::connect(publisher_, &stations::Publisher::statusChanged, &thread_,
-                         [this](const stations::StationStatus& status) { status_ = status; });
+                         [this](const stations::StationStatus& status) {
+                             if (status.connected && !status_.connected)
+                                 ++connects_;
+                             status_ = status;
+                         });
         thread_.start();
         QMetaObject::invokeMethod(publisher_, "start", Qt::QueuedConnection);
     }
@@ -90,19 +97,31 @@ public:
     event::Run finish(const std::string& player, std::int64_t seconds, std::int64_t points,
                       Nudge nudge = Nudge::Yes) {
         event::Run run = finishedRun(name_, player, seconds, points);
-        writer_.append(run);
+        // Made at the first finish, so that a test may write the record as
+        // the game does instead.
+        if (!writer_)
+            writer_ = std::make_unique<event::RecordWriter>(record_);
+        writer_->append(run);
         if (nudge == Nudge::Yes)
             QMetaObject::invokeMethod(publisher_, "nudge", Qt::QueuedConnection);
         return run;
     }
+    // The game opened the record afresh at its path, as after it was
+    // replaced there.
+    void follow() { QMetaObject::invokeMethod(publisher_, "follow", Qt::QueuedConnection); }
+    void nudge() { QMetaObject::invokeMethod(publisher_, "nudge", Qt::QueuedConnection); }
     const stations::StationStatus& status() const { return status_; }
+    // How often the broker has taken the station since it started.
+    int connects() const { return connects_; }
 
 private:
     std::string name_;
-    event::RecordWriter writer_;
+    std::string record_;
+    std::unique_ptr<event::RecordWriter> writer_;
     QThread thread_;
     stations::Publisher* publisher_ = nullptr;
     stations::StationStatus status_;
+    int connects_ = 0;
 };
 
 // A scoreboard's subscriber feeding a live board, by itself or, for a
