@@ -636,10 +636,6 @@
         <translation>Bewaar elke gereden rit, met de getypte naam en het adres, in het evenementenregister %1 (een SQLite-bestand, aangemaakt als het ontbreekt, alleen door jou te lezen).</translation>
     </message>
     <message>
-        <source>This computer&apos;s name in the event record (default: the host name).</source>
-        <translation>De naam van deze computer in het evenementenregister (standaard: de hostnaam).</translation>
-    </message>
-    <message>
         <source>NAME</source>
         <translation>NAAM</translation>
     </message>
@@ -662,6 +658,10 @@
     <message>
         <source>The broker&apos;s password for this station.</source>
         <translation>Het wachtwoord voor de broker van dit station.</translation>
+    </message>
+    <message>
+        <source>This computer&apos;s name in the event record (default: the broker user that --broker names, else the host name).</source>
+        <translation>De naam van deze computer in het evenementenregister (standaard: de brokergebruiker die --broker noemt, anders de hostnaam).</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "cli/QtArguments.h"
 #include "language/Catalogue.h"
+#include "stations/BrokerAddress.h"
 
 #include <optional>
 
@@ -36,7 +37,8 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
     line.addOption(QCommandLineOption(
         QStringLiteral("station"),
         language::translate("GameOptions",
-                            "This computer's name in the event record (default: the host name)."),
+                            "This computer's name in the event record (default: the broker user "
+                            "that --broker names, else the host name)."),
         language::translate("GameOptions", "NAME")));
     for (const QCommandLineOption& option : stations::brokerCommandLineOptions())
         line.addOption(option);
@@ -67,8 +69,16 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
             return std::nullopt;
         return line.value(name);
     };
-    options.event = eventOptions(given(QStringLiteral("event")), given(QStringLiteral("station")),
-                                 environment, hostName);
+    // A station that names its broker user and no station of its own goes
+    // by that user's name: the broker takes its runs under no other.
+    std::optional<QString> station = given(QStringLiteral("station"));
+    if (const auto url = given(QStringLiteral("broker")); url && !station) {
+        QString unused;
+        if (const auto address = stations::parseBrokerAddress(*url, unused);
+            address && !address->user.empty())
+            station = QString::fromStdString(address->user);
+    }
+    options.event = eventOptions(given(QStringLiteral("event")), station, environment, hostName);
     if (!options.event.problem.empty()) {
         options.exit = line.mistake(QString::fromStdString(options.event.problem));
         return options;

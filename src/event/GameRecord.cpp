@@ -51,12 +51,17 @@ RecordReport GameRecord::keep(const FinishedRun& run) {
 }
 
 RecordReport GameRecord::saveWaiting() {
-    // Between runs a record replaced at its path is followed at once, so
-    // that the station's outbox, which waits for the game to let the old
-    // file go, sends what the new one holds.
-    if (waiting_.empty() && (!writer_ || writer_->stillAtPath()))
+    if (!waiting_.empty())
+        return save(std::chrono::milliseconds(0));
+    if (writer_ && writer_->stillAtPath())
         return {};
-    return save(std::chrono::milliseconds(0));
+    // Between runs a record removed, put back or replaced at its path is
+    // followed at once, so that the station's outbox, which waits for the
+    // game to let the old file go, sends what the one there holds. With no
+    // run waiting there is nothing to say when that fails.
+    RecordReport report = save(std::chrono::milliseconds(0));
+    report.failure.reset();
+    return report;
 }
 
 RescueReport GameRecord::rescue(RescueFile* file) {

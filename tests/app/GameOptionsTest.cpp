@@ -67,6 +67,26 @@ TEST(GameOptions, ReadsTheEventRecordFromTheCommandLineOrTheEnvironment) {
     EXPECT_EQ(given.event.station, "Hal-2");
 }
 
+TEST(GameOptions, AStationGoesByTheBrokerUserItNamesUnlessItsNameIsGiven) {
+    const struct {
+        QStringList arguments;
+        std::string station;
+        std::string user;
+    } cases[] = {
+        {{"--broker", "mqtt://hall-1@broker"}, "hall-1", "hall-1"},
+        {{"--broker", "mqtt://broker"}, "pc-hal", "pc-hal"},
+        {{"--broker", "mqtt://hall-1@broker", "--station", "hall-2"}, "hall-2", "hall-1"},
+    };
+    for (const auto& c : cases) {
+        const GameOptions options = GameOptions::read(
+            QStringList{"stiromat", "--event", "fair.stiromat"} + c.arguments, {}, "pc-hal");
+        ASSERT_FALSE(options.exit) << options.exit->text.toStdString();
+        EXPECT_EQ(options.event.station, c.station) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.broker.settings->address.user, c.user)
+            << c.arguments.join(' ').toStdString();
+    }
+}
+
 TEST(GameOptions, HelpNamesTheVariablesAndQtsOptions) {
     const GameOptions options = GameOptions::read({"stiromat", "--help"});
     ASSERT_TRUE(options.exit.has_value());

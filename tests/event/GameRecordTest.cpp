@@ -205,6 +205,35 @@ TEST_F(GameRecordTest, ARemovedRecordIsNeverMadeAgain) {
     EXPECT_EQ(game.status(), "Saved 1 run that waited");
 }
 
+TEST_F(GameRecordTest, ARecordPutInPlaceOfItsOwnIsFollowedBetweenRunsWithoutAWord) {
+    Game game(path, "hal-1");
+    game.play("Anna", 50);
+    const std::string other = folder.file("other.stiromat");
+    event::RecordWriter(other).append(event::Run{"2f1d7c3e-0d6a-4c4e-9a51-5b8d1f0e7a21", "hal-1",
+                                                 "Bram", "", "", 60, 0, 940,
+                                                 "2026-05-04T09:30:12.345Z"});
+    std::filesystem::rename(other, path);
+
+    // Between runs the game opens the record now at the path, and says so
+    // to whatever else reads it; the line stays as it was.
+    EXPECT_TRUE(game.record.saveWaiting().reopened);
+    EXPECT_FALSE(game.record.saveWaiting().reopened);
+    EXPECT_EQ(game.status(), "Ok");
+    game.play("Chris", 55);
+    EXPECT_EQ(game.status(), "Ok");
+    EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Bram", "Chris"}));
+
+    // Removed, nothing is said between runs, and the record put back is
+    // followed as well.
+    std::filesystem::copy_file(path, folder.file("copy"));
+    std::filesystem::remove(path);
+    const RecordReport gone = game.record.saveWaiting();
+    EXPECT_FALSE(gone.failure);
+    EXPECT_FALSE(gone.reopened);
+    std::filesystem::copy_file(folder.file("copy"), path);
+    EXPECT_TRUE(game.record.saveWaiting().reopened);
+}
+
 TEST_F(GameRecordTest, ARecordReadOnlyAtTheStartIsListedAndWrittenOnceAllowed) {
     {
         Game game(path, "hal-1");
