@@ -3,6 +3,7 @@
 
 #include "base/Words.h"
 #include "event/RecordFailure.h"
+#include "event/RecordFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -160,17 +161,8 @@ std::string readableName(const std::string& record) {
 }
 
 void makeFolder(const std::string& folder, const std::string& path) {
-    std::vector<std::filesystem::path> missing;
-    std::error_code unknown;
-    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, unknown);
-         at = at.parent_path()) {
-        missing.push_back(at);
-        if (at == at.parent_path())
-            break;
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            refuseWrite(path, errno);
+    if (RecordFile::makePrivateFolders(folder))
+        refuseWrite(path, errno);
     // Made by an earlier version or by hand: the names in it are no one
     // else's to list.
     ::chmod(folder.c_str(), 0700);
