@@ -19,10 +19,11 @@ void PageSocket::received() {
     if (phase_ == Phase::Answered) {
         phase_ = Phase::Asking;
         deadline_ = Clock::now() + limits_.request;
-        requestBytes_ = 0;
     }
-    // The server reads all there is of a request into a transaction that it
-    // ends with the whole request; what is left is new.
+    // The server reads all there is into a transaction, which keeps it
+    // buffered until the server ends it with a whole request: what is
+    // available now is new, and what the transaction holds is all that came
+    // since there was none.
     if (!isTransactionStarted())
         requestBytes_ = 0;
     requestBytes_ += bytesAvailable();

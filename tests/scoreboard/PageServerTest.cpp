@@ -142,10 +142,28 @@ TEST_F(PageServerTest, KeepsAPagesLiveBoardOpenBeyondEveryTime) {
 TEST_F(PageServerTest, CutsOffARequestTooLargeAtOnce) {
     WebBoard patient({8, 1min, 1min, 4096});
     const std::uint16_t port = patient.listen({QHostAddress::LocalHost, 0});
-    Client client(port, "GET / HTTP/1.1\r\nX-Long: " + QByteArray(64 * 1024, 'a'));
-    ASSERT_TRUE(waitFor([&] { return client.closed; }));
-    EXPECT_LT(Clock::now() - client.opened, 1min);
-    EXPECT_EQ(client.answers(), 0);
+    const QByteArray endless = "GET / HTTP/1.1\r\nX-Long: " + QByteArray(64 * 1024, 'a');
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qsizetype piece;
+        int answers;
+    };
+    for (const Case& c : {Case{"at once", endless, endless.size(), 0},
+                          Case{"in pieces, after a request", Ask + endless, 39, 1}}) {
+        SCOPED_TRACE(c.what);
+        Client client(port);
+        ASSERT_TRUE(waitFor([&] { return client.socket.state() == QTcpSocket::ConnectedState; }));
+        for (qsizetype at = 0; at < c.bytes.size() && !client.closed; at += c.piece) {
+            client.socket.write(c.bytes.mid(at, c.piece));
+            client.socket.flush();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(waitFor([&] { return client.closed; }));
+        EXPECT_LT(Clock::now() - client.opened, 1min);
+        EXPECT_EQ(client.answers(), c.answers);
+        ASSERT_TRUE(waitFor([&] { return patient.connections() == 0; }));
+    }
 }
 
 TEST_F(PageServerTest, AtTheCapLetsTheOldestGoButNeverAPage) {
