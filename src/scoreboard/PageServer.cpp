@@ -42,7 +42,7 @@ PageServer::PageServer(const ConnectionLimits& limits, QObject* parent)
     retry_.setInterval(RetryAccept);
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &PageServer::retryAccepting);
-    connect(this, &QTcpServer::acceptError, this, &PageServer::outOfDescriptors);
+    connect(this, &QTcpServer::acceptError, this, &PageServer::acceptFailed);
 }
 
 std::size_t PageServer::connections() {
@@ -116,6 +116,17 @@ void PageServer::closeOverdue() {
     forgetClosed();
     if (!paused_ && isListening() && !descriptorFree(socketDescriptor()))
         outOfDescriptors();
+}
+
+void PageServer::acceptFailed(QAbstractSocket::SocketError error) {
+    // Qt has stopped accepting.
+    if (error == QAbstractSocket::SocketResourceError) {
+        outOfDescriptors();
+        return;
+    }
+    pauseAccepting();
+    paused_ = true;
+    retry_.start();
 }
 
 void PageServer::outOfDescriptors() {

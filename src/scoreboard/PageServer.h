@@ -31,9 +31,6 @@ public:
 
     explicit PageServer(const ConnectionLimits& limits, QObject* parent = nullptr);
 
-    // The limit's most, or half of the descriptors the process may open
-    // when that is fewer.
-    std::size_t most() const { return most_; }
     // The connections held now, live boards included.
     std::size_t connections();
     // The connection from this peer carries a page's live board from now on.
@@ -47,10 +44,13 @@ private:
     bool letGoOfOldest();
     void turnAway(qintptr descriptor);
     void closeOverdue();
+    void acceptFailed(QAbstractSocket::SocketError error);
     void outOfDescriptors();
     void retryAccepting();
 
     ConnectionLimits limits_;
+    // The limit's most, or half of the descriptors the process may open
+    // when that is fewer.
     std::size_t most_;
     // Oldest first.
     std::deque<QPointer<PageSocket>> sockets_;
