@@ -216,13 +216,13 @@ TEST(PageServer, GoesOnAcceptingAfterRunningOutOfDescriptors) {
     // Times so long that only running out can close a connection.
     WebBoard web({8, 1min, 1min, 4096});
     const std::uint16_t port = web.listen({QHostAddress::LocalHost, 0});
-    // Every way out met once with descriptors to spare: the sanitizers'
-    // type checks need one the first time.
+    // Every way met once with descriptors to spare: the sanitizers' type
+    // checks need one the first time.
     {
         std::vector<std::unique_ptr<Client>> full;
         for (std::size_t n = 0; n <= Quick.most; ++n)
-            full.push_back(std::make_unique<Client>(port));
-        ASSERT_TRUE(waitFor([&] { return full.front()->closed; }));
+            full.push_back(std::make_unique<Client>(port, Ask));
+        ASSERT_TRUE(waitFor([&] { return full.front()->closed && full.back()->answers() == 1; }));
     }
     ASSERT_TRUE(waitFor([&] { return web.connections() == 0; }));
 
