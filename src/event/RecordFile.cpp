@@ -29,7 +29,7 @@ std::string newerVersion(std::int64_t version) {
 
 } // namespace
 
-std::optional<std::filesystem::path> makePrivateFolders(const std::filesystem::path& folder) {
+std::optional<FolderNotMade> makePrivateFolders(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> missing;
     std::error_code unknown;
     for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, unknown);
@@ -40,7 +40,7 @@ std::optional<std::filesystem::path> makePrivateFolders(const std::filesystem::p
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            return *it;
+            return FolderNotMade{*it, errno};
     return std::nullopt;
 }
 
@@ -52,7 +52,8 @@ void makeFolders(const std::string& path) {
         return;
     if (const auto failed = makePrivateFolders(folder))
         refuse(path, RecordCode::Gone,
-               "its folder " + failed->string() + " cannot be made (" + std::strerror(errno) + ")");
+               "its folder " + failed->folder.string() + " cannot be made (" +
+                   std::strerror(failed->error) + ")");
 }
 
 namespace {

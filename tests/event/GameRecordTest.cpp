@@ -17,6 +17,7 @@
 #include "support/FakeBrick.h"
 #include "support/FakeServices.h"
 #include "support/FullDisk.h"
+#include "support/RecordTrouble.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -155,20 +156,9 @@ TEST_P(TroubleTest, UnsavedRunsAreListedSaidAndSavedInOrderOnceMended) {
 }
 
 const Trouble troubles[] = {
-    {"MovedAway",
-     [](const std::string& path) {
-         std::filesystem::rename(path, path + ".away");
-         return std::function<void()>([path] { std::filesystem::rename(path + ".away", path); });
-     },
+    {"MovedAway", [](const std::string& path) { return moveAway(path); },
      "Error 35 Run not saved: the record file is gone", true},
-    {"MadeReadOnly",
-     [](const std::string& path) {
-         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-         return std::function<void()>([path] {
-             std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_write);
-         });
-     },
+    {"MadeReadOnly", [](const std::string& path) { return makeReadOnly(path); },
      "Error 4B Run not saved: the record is read-only", false},
     {"LockedByAnotherProgram",
      [](const std::string& path) {
