@@ -10,6 +10,7 @@
 #include "event/GameRecord.h"
 #include "LockHolder.h"
 #include "Runs.h"
+#include "event/Connection.h"
 #include "event/RecordReader.h"
 #include "event/RecordWriter.h"
 #include "event/RescueFile.h"
@@ -222,6 +223,29 @@ TEST_F(GameRecordTest, ARecordPutInPlaceOfItsOwnIsFollowedBetweenRunsWithoutAWor
     EXPECT_FALSE(gone.reopened);
     std::filesystem::copy_file(folder.file("copy"), path);
     EXPECT_TRUE(game.record.saveWaiting().reopened);
+}
+
+TEST_F(GameRecordTest, ARecordReplacedWhileTheOldIsStillReadIsFollowedOnceItIsLetGo) {
+    Game game(path, "hal-1");
+    game.play("Anna", 50);
+    // Another program in the middle of reading the old file keeps its log
+    // from emptying; a file opened at the path now would take in its pages.
+    auto reader = std::make_unique<event::Connection>(path, event::Connection::Access::ReadOnly);
+    reader->execute("BEGIN");
+    EXPECT_EQ(reader->number("SELECT count(*) FROM runs"), 1);
+    const std::string other = folder.file("other.stiromat");
+    event::RecordWriter(other).append(event::Run{"5c0f2d9e-8a43-4b7e-9d1c-2e6f3a8b4c10", "hal-1",
+                                                 "Bram", "", "", 60, 0, 940,
+                                                 "2026-05-04T09:30:12.345Z"});
+    std::filesystem::rename(other, path);
+
+    const RecordReport held = game.record.saveWaiting();
+    EXPECT_FALSE(held.reopened);
+    reader.reset();
+    EXPECT_TRUE(game.record.saveWaiting().reopened);
+    game.play("Chris", 55);
+    EXPECT_EQ(game.status(), "Ok");
+    EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Bram", "Chris"}));
 }
 
 TEST_F(GameRecordTest, ARecordReadOnlyAtTheStartIsListedAndWrittenOnceAllowed) {
