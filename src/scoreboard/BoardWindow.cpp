@@ -3,8 +3,10 @@
 
 #include "scoreboard/BoardColours.h"
 #include "scoreboard/BoardLine.h"
+#include "scoreboard/DrivingBand.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,13 +23,17 @@ namespace {
 constexpr double ExtraLines = 4.5;
 // A line's text against the line's height.
 constexpr double TextOfLine = 0.66;
+// The window's width for the scores and for the band of who is driving,
+// while it shows: the scores keep room for a long name at their height.
+constexpr int ScoresWidth = 7;
+constexpr int BandWidth = 3;
 
 } // namespace
 
 BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     : QWidget(parent), title_(new QLabel(tr("Top scores"), this)),
       empty_(new QLabel(tr("No scores yet"), this)), shared_(new QLabel(this)),
-      latest_(new BoardLine(this)), status_(new QLabel(this)) {
+      latest_(new BoardLine(this)), status_(new QLabel(this)), driving_(new DrivingBand(this)) {
     setWindowTitle(tr(Title));
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -46,7 +52,12 @@ BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     shared_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setPalette(dim);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout(this);
+    columns->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    columns->addLayout(layout, ScoresWidth);
+    columns->addWidget(driving_, BandWidth);
     layout->setSpacing(0);
     layout->addWidget(title_, 2);
     layout->addWidget(empty_, 1);
@@ -74,6 +85,7 @@ void BoardWindow::showBoard(const BoardView& view) {
     // Its line keeps its room while empty, so that the best stay put.
     latest_->setRow(view.latestBelowTop() ? view.latest : std::nullopt);
     shared_->setText(view.sharedText());
+    driving_->setRows(view.driving);
 }
 
 void BoardWindow::setStatus(const QString& status) {
@@ -92,6 +104,7 @@ void BoardWindow::scale() {
     for (BoardLine* line : lines_)
         line->setTextHeight(text);
     latest_->setTextHeight(text);
+    driving_->setTextHeight(text);
     QFont font = title_->font();
     font.setBold(true);
     font.setPixelSize(std::max(14, static_cast<int>(text * 1.3)));

@@ -14,11 +14,14 @@ class QLabel;
 namespace stiromat::scoreboard {
 
 class BoardLine;
+class DrivingBand;
 
 // The board for a projector or a second screen: a title, a line for each of
 // the best runs, a word under them when more runs share the last place than
 // there are lines, and the latest run on a line of its own below them while
-// it is highlighted and not among the best. Everything scales with the
+// it is highlighted and not among the best; beside them, while runs go on
+// at the stations, the band of who is driving, which narrows the lines and
+// leaves their text as high as without it. Everything scales with the
 // window: on 1920×1080 with the ten best a line's text is 49 pixels high,
 // its capitals 4 cm on a picture 2.5 m wide, readable from five metres and
 // more. F11 switches to the whole screen and back, Escape leaves it. Where
@@ -40,6 +43,7 @@ public:
     BoardLine* latestLine() const { return latest_; }
     QLabel* shared() const { return shared_; }
     QLabel* status() const { return status_; }
+    DrivingBand* drivingBand() const { return driving_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,6 +59,7 @@ private:
     QLabel* shared_;
     BoardLine* latest_;
     QLabel* status_;
+    DrivingBand* driving_;
 };
 
 } // namespace stiromat::scoreboard

@@ -2,11 +2,13 @@
 // The board window, drawn offscreen: names as text however they look,
 // cut short rather than widening the board, the latest run on its band in
 // its place or on a line of its own, the runs that share the last place
-// without a line counted under the best, and text that scales with the
-// screen.
+// without a line counted under the best, text that scales with the
+// screen, and beside the scores the band of who is driving, which leaves
+// their text as it was.
 
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/BoardLine.h"
+#include "scoreboard/DrivingBand.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,74 @@ TEST_F(BoardWindowTest, SaysWhenThereIsNothingYetAndWhatKeepsTheRecord) {
     EXPECT_FALSE(window_.status()->isVisible());
     window_.showBoard(boardOf(1));
     EXPECT_TRUE(window_.lines()[0]->isVisible());
+}
+
+std::vector<DrivingRow> drivingAt(int stations) {
+    std::vector<DrivingRow> rows;
+    for (int i = 0; i < stations; ++i)
+        rows.push_back({"hall-" + std::to_string(i + 1), "Driver " + std::to_string(i + 1), 40 + i,
+                        10 * i, DrivingRow::State::Driving});
+    return rows;
+}
+
+TEST_F(BoardWindowTest, ShowsWhoIsDrivingBesideTheScoresWhichKeepTheirText) {
+    BoardView view = boardOf(10);
+    window_.showBoard(view);
+    QApplication::processEvents();
+    const DrivingBand* band = window_.drivingBand();
+    EXPECT_FALSE(band->isVisible());
+    const int textAlone = window_.lines()[0]->name()->font().pixelSize();
+    const QRect lineAlone = window_.lines()[9]->geometry();
+
+    view.driving = drivingAt(3);
+    view.driving[1].name = "<b>Bold</b> <img src=x>";
+    view.driving[2].state = DrivingRow::State::Finished;
+    window_.showBoard(view);
+    QApplication::processEvents();
+    ASSERT_TRUE(band->isVisible());
+    EXPECT_EQ(band->heading()->text(), "Now driving");
+    const std::vector<DrivingLine*> lines = band->lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->name()->text(), "Driver 1");
+    EXPECT_EQ(lines[0]->figures()->text(), "hall-1 · 40 s · 0 points");
+    EXPECT_EQ(lines[1]->name()->text(), "<b>Bold</b> <img src=x>");
+    EXPECT_EQ(lines[1]->name()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(lines[2]->figures()->text(), "hall-3 · 42 s · 20 points · finished");
+
+    // Beside the scores, whose text stands as high as before and whose
+    // lines keep their height and most of their width.
+    EXPECT_EQ(window_.lines()[0]->name()->font().pixelSize(), textAlone);
+    EXPECT_EQ(window_.lines()[9]->height(), lineAlone.height());
+    EXPECT_GE(window_.lines()[9]->width(), lineAlone.width() * 2 / 3);
+    EXPECT_GE(band->x(), window_.lines()[9]->geometry().right());
+    EXPECT_LE(band->geometry().right(), window_.width());
+    EXPECT_GE(QFontMetrics(lines[0]->name()->font()).capHeight(), 24);
+    EXPECT_EQ(window_.width(), 1920);
+
+    window_.showBoard(boardOf(10));
+    QApplication::processEvents();
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ(window_.lines()[9]->geometry(), lineAlone);
+}
+
+TEST_F(BoardWindowTest, CountsTheRunsGoingOnThatTheBandHasNoRoomFor) {
+    BoardView view = boardOf(10);
+    view.driving = drivingAt(50);
+    view.driving[0].name = std::string(60, 'W');
+    window_.showBoard(view);
+    QApplication::processEvents();
+    const DrivingBand* band = window_.drivingBand();
+    const std::vector<DrivingLine*> lines = band->lines();
+    ASSERT_GE(lines.size(), 6u);
+    ASSERT_LT(lines.size(), 50u);
+    EXPECT_EQ(band->more()->text(),
+              QString("%1 more driving").arg(50 - static_cast<int>(lines.size())));
+    EXPECT_TRUE(lines[0]->name()->text().endsWith(QChar(0x2026)));
+    for (const DrivingLine* line : lines)
+        EXPECT_LE(line->geometry().bottom(), band->more()->y())
+            << line->name()->text().toStdString();
+    EXPECT_LE(band->more()->geometry().bottom(), band->height());
+    EXPECT_EQ(window_.width(), 1920);
 }
 
 } // namespace
