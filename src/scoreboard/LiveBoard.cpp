@@ -6,7 +6,8 @@
 namespace stiromat::scoreboard {
 
 LiveBoard::LiveBoard(std::size_t top, Clock clock, QObject* parent)
-    : QObject(parent), top_(top), clock_(std::move(clock)), board_(top) {
+    : QObject(parent), top_(top), clock_(std::move(clock)), board_(top), highlightEnd_(this),
+      drivingEnd_(this), livePace_(this) {
     highlightEnd_.setSingleShot(true);
     highlightEnd_.setTimerType(Qt::PreciseTimer);
     connect(&highlightEnd_, &QTimer::timeout, this, &LiveBoard::refresh);

@@ -55,6 +55,7 @@ private:
     BoardView view_;
     std::vector<StationRow> stations_;
     std::size_t ignored_ = 0;
+    // Children, so that they go wherever the board goes.
     QTimer highlightEnd_;
     DrivingRuns driving_;
     QTimer drivingEnd_;

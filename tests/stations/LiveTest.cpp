@@ -9,16 +9,10 @@
 // messages a second, and a forged live run is refused by the broker's ACL
 // and by the board.
 
+#include "stations/GameFixture.h"
 #include "stations/StationFixture.h"
 
-#include "app/StationHost.h"
-#include "event/GameRecord.h"
-#include "form/Form.h"
 #include "stations/LiveMessage.h"
-#include "support/FakeBrick.h"
-#include "support/FakeServices.h"
-
-#include <QTimer>
 
 #include <algorithm>
 
@@ -70,67 +64,6 @@ private:
     std::vector<Heard> heard_;
 };
 
-// The game as main() puts it together with a broker, without its window:
-// the record, the station's link attached to the form, the form over a
-// fake brick and a clock moved by hand, a tick every 150 ms while asked.
-class Game {
-public:
-    Game(const EventBroker& broker, const std::string& record, const std::string& station)
-        : record_(record, station) {
-        GameOptions options;
-        options.event.recordPath = record;
-        options.event.station = station;
-        options.broker.event = Event;
-        options.broker.settings = settingsFor(broker, station);
-        host_.open(options, record_);
-        form_ = std::make_unique<Form>(FormServices{[this] {
-                                                        auto made = std::make_unique<FakeBrick>();
-                                                        brick_ = made.get();
-                                                        return made;
-                                                    },
-                                                    messageBox, help_, clock, joystick_,
-                                                    host_.record()});
-        form_->Load();
-        host_.attach(*form_);
-        ticks_.setInterval(150);
-        QObject::connect(&ticks_, &QTimer::timeout, [this] { form_->timer(); });
-    }
-
-    void start(const std::string& name) {
-        form_->typed(Control::Text3, name);
-        form_->typed(Control::Text4, "Dorpsstraat 1");
-        form_->typed(Control::Text5, "1234 AB Orn");
-        form_->clickStart();
-        ticks_.start();
-    }
-    // The model on the dark floor: ten penalty points a tick.
-    void offTheTrack(bool off) {
-        form_->state().PenaltyThreshold = 50;
-        brick_->commandResult = [off](const std::string& command) {
-            return command == "poll 9,1" ? (off ? 10 : 90) : 0;
-        };
-    }
-    // The next tick crosses the finish.
-    void finish() {
-        brick_->commandResult = [](const std::string& command) {
-            return command == "poll 9,2" ? 1 : 90;
-        };
-    }
-    const Form& form() const { return *form_; }
-
-    FakeMessageBox messageBox;
-    FakeClock clock;
-
-private:
-    FakeHelp help_;
-    FakeJoystick joystick_;
-    FakeBrick* brick_ = nullptr;
-    event::GameRecord record_;
-    StationHost host_;
-    std::unique_ptr<Form> form_;
-    QTimer ticks_;
-};
-
 class LiveTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -151,7 +84,7 @@ protected:
 TEST_F(LiveTest, ARunShowsLiveOnTheBoardAndGoesAfterItEndsNothingSentAtRest) {
     Scoreboard board(broker_);
     LiveListener listener(broker_);
-    Game game(broker_, record("hall-1"), "hall-1");
+    Game game(&broker_, record("hall-1"), "hall-1");
     ASSERT_TRUE(waitFor([&] { return online(board, "hall-1") && listener.connected(); }));
     // At rest: not a word.
     waitFor([] { return false; }, 2000);
@@ -213,7 +146,7 @@ TEST_F(LiveTest, ARunShowsLiveOnTheBoardAndGoesAfterItEndsNothingSentAtRest) {
 TEST_F(LiveTest, AGameClosedMidRunSaysSoAndItsLineGoesWithTheStation) {
     Scoreboard board(broker_);
     LiveListener listener(broker_);
-    auto game = std::make_unique<Game>(broker_, record("hall-1"), "hall-1");
+    auto game = std::make_unique<Game>(&broker_, record("hall-1"), "hall-1");
     ASSERT_TRUE(waitFor([&] { return online(board, "hall-1") && listener.connected(); }));
     game->start("Anna");
     ASSERT_TRUE(waitFor([&] { return board.driving("hall-1").has_value(); }));

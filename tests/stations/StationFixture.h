@@ -132,19 +132,22 @@ private:
 };
 
 // A scoreboard's subscriber feeding a live board, by itself or, for a
-// caller that times each update, through the caller's take().
+// caller that times each update, through the caller's take() and
+// takeLive().
 class Scoreboard {
 public:
     enum class Feed { Itself, ByCaller };
 
     explicit Scoreboard(const EventBroker& broker, Feed feed = Feed::Itself)
         : subscriber_(Event, settingsFor(broker, "scoreboard")), board_(10) {
-        if (feed == Feed::Itself)
+        // As the program has it: the runs, those going on, and the
+        // stations' state.
+        if (feed == Feed::Itself) {
             QObject::connect(&subscriber_, &stations::Subscriber::runs, &board_,
                              [this](const std::vector<event::Run>& runs) { take(runs); });
-        // As the program has it: the runs going on, and the stations' state.
-        QObject::connect(&subscriber_, &stations::Subscriber::live, &board_,
-                         &scoreboard::LiveBoard::takeLive);
+            QObject::connect(&subscriber_, &stations::Subscriber::live, &board_,
+                             &scoreboard::LiveBoard::takeLive);
+        }
         QObject::connect(&subscriber_, &stations::Subscriber::statusChanged, &board_, [this] {
             std::vector<scoreboard::StationRow> rows;
             for (const auto& [name, state] : subscriber_.stations())
