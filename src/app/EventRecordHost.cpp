@@ -161,6 +161,9 @@ EventRecordInterface& EventRecordHost::record() {
 void EventRecordHost::saveWaitingRunsOf(Form& form) {
     if (!record_)
         return;
+    // The organiser's terminal keeps what the line said, so that a notice
+    // overwritten by the next run is not lost to whoever looks later.
+    form.tellRecordNoticesTo([](const std::string& line) { say(QString::fromStdString(line)); });
     QObject::connect(&retry_, &QTimer::timeout, [&form] { form.saveWaitingRuns(); });
     retry_.start();
 }
