@@ -551,6 +551,10 @@
         <source>Runs kept neither in the event record nor in the rescue file: %1 (%2). They are lost.</source>
         <translation>Ritten die niet in het evenementenregister en ook niet in het reddingsbestand bewaard konden worden: %1 (%2). Ze zijn verloren.</translation>
     </message>
+    <message>
+        <source>%1. Its runs are in the record now; the file is offered again at the next start, and they are not added twice.</source>
+        <translation>%1. De ritten staan nu in het register; het bestand wordt bij de volgende start opnieuw aangeboden, en ze worden niet dubbel toegevoegd.</translation>
+    </message>
 </context>
 <context>
     <name>Export</name>
@@ -904,6 +908,10 @@
     <message>
         <source>it holds the runs of another record</source>
         <translation>het bevat de ritten van een ander register</translation>
+    </message>
+    <message>
+        <source>the record file was replaced while another program still reads the old one</source>
+        <translation>het registerbestand is vervangen terwijl een ander programma het oude nog leest</translation>
     </message>
 </context>
 <context>

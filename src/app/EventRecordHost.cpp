@@ -133,15 +133,9 @@ void EventRecordHost::offerRescuedRuns() {
     }
     if (!takeBack(runs.size(), recordPath_, file.path()))
         return;
+    std::size_t added = 0;
     try {
-        const std::size_t added = record_->takeIn(runs);
-        file.remove();
-        say(language::translate(
-                "EventRecordHost",
-                "Rescued runs taken into the event record: %1 (%2 of them were in it "
-                "already).")
-                .arg(added)
-                .arg(runs.size() - added));
+        added = record_->takeIn(runs);
     } catch (const Failure& failure) {
         warn(language::translate(
                  "EventRecordHost",
@@ -149,6 +143,20 @@ void EventRecordHost::offerRescuedRuns() {
                  "and are offered again at the next start.")
                  .arg(describe(failure, recordPath_))
                  .arg(QString::fromStdString(file.path())));
+        return;
+    }
+    say(language::translate("EventRecordHost",
+                            "Rescued runs taken into the event record: %1 (%2 of them were in "
+                            "it already).")
+            .arg(added)
+            .arg(runs.size() - added));
+    try {
+        file.remove();
+    } catch (const Failure& failure) {
+        warn(language::translate("EventRecordHost",
+                                 "%1. Its runs are in the record now; the file is offered "
+                                 "again at the next start, and they are not added twice.")
+                 .arg(describe(failure, file.path())));
     }
 }
 
@@ -161,8 +169,8 @@ EventRecordInterface& EventRecordHost::record() {
 void EventRecordHost::saveWaitingRunsOf(Form& form) {
     if (!record_)
         return;
-    // The organiser's terminal keeps what the line said, so that a notice
-    // overwritten by the next run is not lost to whoever looks later.
+    // The organiser's terminal keeps what the line said once the line says
+    // something else.
     form.tellRecordNoticesTo([](const std::string& line) { say(QString::fromStdString(line)); });
     QObject::connect(&retry_, &QTimer::timeout, [&form] { form.saveWaitingRuns(); });
     retry_.start();

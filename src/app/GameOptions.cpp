@@ -4,6 +4,7 @@
 #include "cli/QtArguments.h"
 #include "language/Catalogue.h"
 #include "stations/BrokerAddress.h"
+#include "stations/NameRule.h"
 
 #include <optional>
 
@@ -74,8 +75,10 @@ GameOptions GameOptions::read(const QStringList& arguments, const QProcessEnviro
     std::optional<QString> station = given(QStringLiteral("station"));
     if (const auto url = given(QStringLiteral("broker")); url && !station) {
         QString unused;
+        // A user no station may be is the broker options' to refuse.
         if (const auto address = stations::parseBrokerAddress(*url, unused);
-            address && !address->user.empty())
+            address && stations::isAName(QString::fromStdString(address->user)) &&
+            address->user != stations::BoardUser)
             station = QString::fromStdString(address->user);
     }
     options.event = eventOptions(given(QStringLiteral("event")), station, environment, hostName);

@@ -97,7 +97,10 @@ void StationHost::tellStatusOf(Form& form) {
                 shown_ = notice;
             return;
         }
-        if (!shown_.empty() &&
+        // Said only when true: a notice can go quiet while runs still wait
+        // (for less than a minute, or offered again after a refusal).
+        const bool allThere = status_.connected && status_.unsent == 0;
+        if (!shown_.empty() && allThere &&
             show(form, QCoreApplication::translate("StationHost",
                                                    "Every run has reached the scoreboard's broker.")
                            .toStdString()))

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "event/GameRecord.h"
 
-#include "base/Words.h"
-
+#include "event/RecordAtPath.h"
 #include "event/RecordFailure.h"
 #include "event/RecordFile.h"
 #include "event/RecordWriter.h"
@@ -11,8 +10,6 @@
 #include "event/StationLock.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace stiromat::event {
 
@@ -23,13 +20,13 @@ GameRecord::GameRecord(const std::string& path, const std::string& station)
         RecordFile::inspect(path_);
     RecordFile::makeFolders(path_);
     lock_ = std::make_unique<StationLock>(path_, "the game at station " + station_);
-    writer_ = std::make_unique<RecordWriter>(path_);
+    record_ = std::make_unique<RecordAtPath>(path_, RecordWriter::Creation::IfMissing);
     listRuns();
 }
 
 void GameRecord::listRuns() {
     runsSoFar_.clear();
-    for (const Run& run : writer_->runs())
+    for (const Run& run : record_->runs())
         runsSoFar_.push_back({run.name, run.streetAndNumber, run.postcodeAndTown, run.seconds,
                               run.points, static_cast<std::int16_t>(run.score)});
 }
@@ -53,7 +50,7 @@ RecordReport GameRecord::keep(const FinishedRun& run) {
 RecordReport GameRecord::saveWaiting() {
     if (!waiting_.empty())
         return save(std::chrono::milliseconds(0));
-    if (writer_ && writer_->stillAtPath())
+    if (record_->intact())
         return {};
     // Between runs a record removed, put back or replaced at its path is
     // followed at once, so that the station's outbox, which waits for the
@@ -87,9 +84,13 @@ RescueReport GameRecord::rescue(RescueFile* file) {
 }
 
 std::size_t GameRecord::takeIn(const std::vector<Run>& runs) {
-    const std::size_t before = writer_->runs().size();
-    writer_->setBusyWait(FinishWait);
-    writer_->append(runs);
+    const std::size_t before = record_->runs().size();
+    try {
+        record_->writer(FinishWait).append(runs);
+    } catch (const Failure& failure) {
+        record_->failed(failure);
+        throw;
+    }
     listRuns();
     return runsSoFar_.size() - before;
 }
@@ -97,38 +98,14 @@ std::size_t GameRecord::takeIn(const std::vector<Run>& runs) {
 RecordReport GameRecord::save(std::chrono::milliseconds wait) {
     RecordReport report;
     try {
-        // A record that was read-only at the start opens for writing once
-        // its owner allows it again.
-        if (writer_ && writer_->readOnly() && !madeReadOnly(path_))
-            writer_.reset();
-        // What goes into a file removed or replaced at the path is lost with it.
-        if (writer_ && !writer_->stillAtPath()) {
-            writer_->letGo();
-            writer_.reset();
-        }
-        if (!writer_) {
-            // Opened afresh, never made anew: a record that was removed on
-            // purpose is not brought back behind the organiser's back.
-            struct stat info {};
-            if (::stat(path_.c_str(), &info) != 0)
-                throw recordFailure(RecordCode::Gone,
-                                    STIROMAT_WORDS("RecordFailure", "the record file is gone"));
-            writer_ = std::make_unique<RecordWriter>(path_, RecordWriter::Creation::Never);
-            report.reopened = true;
-        }
-        writer_->setBusyWait(wait);
+        RecordWriter& writer = record_->writer(wait, &report.reopened);
         while (!waiting_.empty()) {
-            writer_->append(waiting_.front());
+            writer.append(waiting_.front());
             waiting_.pop_front();
             ++report.caughtUp;
         }
     } catch (const Failure& failure) {
-        // A lock passes, a disk gets room and a file made read-only can be
-        // made writable again; a file that went or changed is looked at
-        // anew at the next try.
-        if (failure.code() != RecordCode::Locked && failure.code() != RecordCode::ReadOnly &&
-            failure.code() != RecordCode::DiskFull)
-            writer_.reset();
+        record_->failed(failure);
         report.failure = Failure(failure.code(), causeOf(failure, path_));
     }
     report.waiting = waiting_.size();

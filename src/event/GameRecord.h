@@ -13,7 +13,7 @@
 
 namespace stiromat::event {
 
-class RecordWriter;
+class RecordAtPath;
 class RescueFile;
 class StationLock;
 
@@ -67,7 +67,7 @@ private:
     std::string path_;
     std::string station_;
     std::unique_ptr<StationLock> lock_;
-    std::unique_ptr<RecordWriter> writer_;
+    std::unique_ptr<RecordAtPath> record_;
     std::vector<FinishedRun> runsSoFar_;
     std::deque<Run> waiting_;
 };

@@ -15,6 +15,9 @@ namespace stiromat::event {
 Outbox::Outbox(std::string path) : path_(std::move(path)) {
     RecordFile::inspect(path_);
     try {
+        // Taken first and checked once open: a file put in its place
+        // meanwhile is not this one.
+        identity_ = std::make_unique<FileIdentity>(path_);
         connection_ = std::make_unique<Connection>(path_, Connection::Access::ReadWrite);
         // Off the game's thread: waiting for the game's commit costs no tick.
         connection_->setBusyWait(std::chrono::seconds(2));
@@ -22,13 +25,18 @@ Outbox::Outbox(std::string path) : path_(std::move(path)) {
             throw recordFailure(RecordCode::NotARecord,
                                 "the record is of an older version; the game brings it up to date");
         connection_->execute("PRAGMA synchronous = FULL");
-        identity_ = std::make_unique<FileIdentity>(path_);
+        identity_->check(path_);
     } catch (const Failure& failure) {
+        letGoIfMoved();
         throw naming(path_, failure);
     }
 }
 
 Outbox::~Outbox() {
+    letGoIfMoved();
+}
+
+void Outbox::letGoIfMoved() noexcept {
     // The game lets the old file's log go when it finds the record replaced;
     // by then a log under that name may be the new record's.
     if (connection_ && identity_ && !identity_->stillAt(path_))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "event/DataVersion.h"
+#include "event/FileIdentity.h"
 #include "event/Run.h"
 
 #include <memory>
@@ -11,7 +12,6 @@
 namespace stiromat::event {
 
 class Connection;
-class FileIdentity;
 
 // A station's record seen as its outbox: the runs not yet known to have
 // reached the event's broker, oldest first, and marking runs as arrived
@@ -37,8 +37,12 @@ public:
     // True when anything was committed since the last call (and at the
     // first call).
     bool changed();
+    // The file it has open.
+    const FileIdentity& identity() const { return *identity_; }
 
 private:
+    void letGoIfMoved() noexcept;
+
     std::string path_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<FileIdentity> identity_;

@@ -29,12 +29,7 @@ std::string newerVersion(std::int64_t version) {
 
 } // namespace
 
-// The folders are readable by their owner only: they hold names and
-// addresses.
-void makeFolders(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty())
-        return;
+std::optional<FolderNotMade> makePrivateFolders(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> missing;
     std::error_code unknown;
     for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, unknown);
@@ -45,8 +40,20 @@ void makeFolders(const std::string& path) {
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            refuse(path, RecordCode::Gone,
-                   "its folder " + it->string() + " cannot be made (" + std::strerror(errno) + ")");
+            return FolderNotMade{*it, errno};
+    return std::nullopt;
+}
+
+// The folders are readable by their owner only: they hold names and
+// addresses.
+void makeFolders(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return;
+    if (const auto failed = makePrivateFolders(folder))
+        refuse(path, RecordCode::Gone,
+               "its folder " + failed->folder.string() + " cannot be made (" +
+                   std::strerror(failed->error) + ")");
 }
 
 namespace {

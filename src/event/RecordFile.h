@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace stiromat::event {
@@ -26,6 +28,14 @@ int verify(Connection& connection, const std::string& path, bool checkPages);
 
 // Makes the folders above the path that are missing, mode 0700.
 void makeFolders(const std::string& path);
+
+// Makes the folder and those above it that are missing, mode 0700; gives
+// the one that could not be made and the system's error, or nothing.
+struct FolderNotMade {
+    std::filesystem::path folder;
+    int error = 0;
+};
+std::optional<FolderNotMade> makePrivateFolders(const std::filesystem::path& folder);
 
 // Makes an empty record at the path, mode 0600, and the folders above it
 // (mode 0700) when missing. The record appears whole or not at all: it is

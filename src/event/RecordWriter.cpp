@@ -93,7 +93,8 @@ void RecordWriter::checkFile() {
     try {
         identity_->check(path_);
     } catch (const Failure&) {
-        letGo();
+        if (!letGo())
+            throw oldRecordStillRead();
         throw;
     }
     if (readOnly_ || madeReadOnly(path_))
@@ -105,13 +106,21 @@ bool RecordWriter::stillAtPath() const {
     return identity_->stillAt(path_);
 }
 
-void RecordWriter::letGo() noexcept {
+bool RecordWriter::letGo() noexcept {
     try {
-        connection_->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        Statement checkpoint(*connection_, "PRAGMA wal_checkpoint(TRUNCATE)");
+        // Its first column says whether a reader kept the log from emptying.
+        return checkpoint.step() && checkpoint.number(0) == 0;
     } catch (const Failure&) {
-        // A reader of the old file keeps its part of the log; nothing more
-        // can be done from here.
+        return false;
     }
+}
+
+Failure oldRecordStillRead() {
+    return recordFailure(RecordCode::Locked,
+                         STIROMAT_WORDS("RecordFailure",
+                                        "the record file was replaced while another program "
+                                        "still reads the old one"));
 }
 
 void RecordWriter::append(const Run& run) {

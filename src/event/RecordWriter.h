@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Failure.h"
 #include "event/Run.h"
 
 #include <chrono>
@@ -52,8 +53,9 @@ public:
     // Empties the write-ahead log into the file this writer holds, wherever
     // it is now: the log keeps its name beside the path, and a record put
     // there would take in its pages. For a file no longer at its path,
-    // before another is opened there.
-    void letGo() noexcept;
+    // before another is opened there; false while another program's reader
+    // keeps the log from emptying, when nothing may be opened there yet.
+    bool letGo() noexcept;
 
 private:
     void checkFile();
@@ -67,5 +69,9 @@ private:
 // True when the file's owner has taken away every write permission, which
 // even a program of the system's administrator respects here.
 bool madeReadOnly(const std::string& path);
+
+// Why a record replaced at its path cannot be followed yet (letGo failed):
+// a lock, which passes.
+Failure oldRecordStillRead();
 
 } // namespace stiromat::event

@@ -3,6 +3,7 @@
 
 #include "base/Words.h"
 #include "event/RecordFailure.h"
+#include "event/RecordFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -160,17 +161,8 @@ std::string readableName(const std::string& record) {
 }
 
 void makeFolder(const std::string& folder, const std::string& path) {
-    std::vector<std::filesystem::path> missing;
-    std::error_code unknown;
-    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, unknown);
-         at = at.parent_path()) {
-        missing.push_back(at);
-        if (at == at.parent_path())
-            break;
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
-            refuseWrite(path, errno);
+    if (const auto failed = RecordFile::makePrivateFolders(folder))
+        refuseWrite(path, failed->error);
     // Made by an earlier version or by hand: the names in it are no one
     // else's to list.
     ::chmod(folder.c_str(), 0700);
@@ -296,7 +288,14 @@ std::vector<Run> RescueFile::runs() const {
 }
 
 void RescueFile::keep(const std::vector<Run>& runs) {
-    std::vector<Run> all = this->runs();
+    std::vector<Run> all;
+    try {
+        all = this->runs();
+    } catch (const Failure&) {
+        // One that cannot be read (damaged, or of another record) is set
+        // aside whole beside it: neither its runs nor these are lost.
+        setAside();
+    }
     std::set<std::string> ids;
     for (const Run& run : all)
         ids.insert(run.runId);
@@ -321,6 +320,20 @@ void RescueFile::keep(const std::vector<Run>& runs) {
         refuseWrite(path_, error);
     }
     syncFolder(folder_);
+}
+
+void RescueFile::setAside() {
+    makeFolder(folder_, path_);
+    std::string aside = path_ + ".unreadable-XXXXXX";
+    const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0)
+        refuseWrite(path_, errno);
+    ::close(fd);
+    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(aside.c_str());
+        refuseWrite(path_, error);
+    }
 }
 
 void RescueFile::remove() {

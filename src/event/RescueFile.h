@@ -38,13 +38,17 @@ public:
     std::vector<Run> runs() const;
 
     // Adds the runs to those kept already, each once by its run id, and
-    // writes the file anew. Fails with the file as it was.
+    // writes the file anew; a file there that cannot be read is first set
+    // aside beside it, as PATH.unreadable-XXXXXX. Fails with the file as it
+    // was.
     void keep(const std::vector<Run>& runs);
 
     // Once the runs are in the record.
     void remove();
 
 private:
+    void setAside();
+
     std::string folder_;
     std::string record_;
     std::string path_;

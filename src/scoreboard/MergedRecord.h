@@ -5,11 +5,10 @@
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace stiromat::event {
-class RecordWriter;
+class RecordAtPath;
 class StationLock;
 } // namespace stiromat::event
 
@@ -44,9 +43,7 @@ public:
 private:
     std::string path_;
     std::unique_ptr<event::StationLock> lock_;
-    std::unique_ptr<event::RecordWriter> writer_;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    std::unique_ptr<event::RecordAtPath> record_;
 };
 
 } // namespace stiromat::scoreboard

@@ -2,6 +2,7 @@
 #include "scoreboard/Options.h"
 
 #include "language/Catalogue.h"
+#include "stations/NameRule.h"
 
 #include <stdexcept>
 
@@ -193,7 +194,7 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
                 return std::nullopt;
             return line.value(name);
         },
-        brokerPassword, "scoreboard");
+        brokerPassword, stations::BoardUser);
     if (!options.broker.problem.isEmpty())
         return wrong(options.broker.problem);
     if (const QString problem = clash(options, line); !problem.isEmpty())

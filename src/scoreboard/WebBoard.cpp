@@ -3,12 +3,11 @@
 
 #include "language/Catalogue.h"
 #include "scoreboard/BoardJson.h"
+#include "scoreboard/PageServer.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -24,22 +23,6 @@ QByteArray pageFile(const QString& name) {
         throw std::logic_error("the page's " + name.toStdString() + " is not built in");
     return file.readAll();
 }
-
-// Connections whose sockets buffer at most LargestRequest of what a client
-// sends: Qt's server keeps a request until its end, however long it grows,
-// and a client that never ends one would take the computer's memory.
-class BoundedServer : public QTcpServer {
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        socket->setReadBufferSize(WebBoard::LargestRequest);
-        addPendingConnection(socket);
-    }
-};
 
 QHttpServerResponse asset(const QByteArray& type, const QByteArray& body) {
     QHttpServerResponse response(type, body);
@@ -66,8 +49,9 @@ QByteArray translated(QByteArray page) {
 
 } // namespace
 
-WebBoard::WebBoard(QObject* parent)
-    : QObject(parent), board_(boardJson({})), boardText_(QString::fromUtf8(board_)) {
+WebBoard::WebBoard(const ConnectionLimits& limits, QObject* parent)
+    : QObject(parent), limits_(limits), board_(boardJson({})),
+      boardText_(QString::fromUtf8(board_)) {
     const QByteArray page = translated(pageFile(QStringLiteral("index.html")));
     const QByteArray script = pageFile(QStringLiteral("board.js"));
     const QByteArray style = pageFile(QStringLiteral("board.css"));
@@ -117,7 +101,7 @@ WebBoard::~WebBoard() {
 }
 
 std::uint16_t WebBoard::listen(const HttpAddress& where) {
-    auto tcp = std::make_unique<BoundedServer>();
+    auto tcp = std::make_unique<PageServer>(limits_);
     if (!tcp->listen(where.host, where.port))
         throw std::runtime_error(
             language::translate("WebBoard", "cannot serve the page on %1:%2: %3")
@@ -126,8 +110,17 @@ std::uint16_t WebBoard::listen(const HttpAddress& where) {
                 .arg(tcp->errorString())
                 .toStdString());
     const std::uint16_t port = tcp->serverPort();
+    listening_.emplace_back(tcp.get());
     server_.bind(tcp.release());
     return port;
+}
+
+std::size_t WebBoard::connections() const {
+    std::size_t held = 0;
+    for (const QPointer<PageServer>& server : listening_)
+        if (server)
+            held += server->connections();
+    return held;
 }
 
 void WebBoard::publish(const QByteArray& board) {
@@ -154,6 +147,10 @@ void WebBoard::acceptViewers() {
         }
         viewer->setMaxAllowedIncomingFrameSize(LargestMessage);
         viewer->setMaxAllowedIncomingMessageSize(LargestMessage);
+        // Its connection is a page now, for as long as the page stays.
+        for (const QPointer<PageServer>& server : listening_)
+            if (server)
+                server->keepLive(viewer->peerAddress(), viewer->peerPort());
         connect(viewer, &QWebSocket::disconnected, this, [this, viewer] { drop(viewer); });
         viewers_.push_back(viewer);
         send(viewer);

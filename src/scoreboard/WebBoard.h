@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scoreboard/ConnectionLimits.h"
 #include "scoreboard/HttpAddress.h"
 
 #include <QByteArray>
 #include <QHttpServer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -14,32 +16,31 @@
 #include <cstdint>
 #include <vector>
 
-class QTcpServer;
 class QWebSocket;
 
 namespace stiromat::scoreboard {
+
+class PageServer;
 
 // The board on the web, from Qt's HTTP server: the live page at "/", in
 // the language the program speaks, with its script and style (nothing
 // from elsewhere), the board as JSON at
 // "/scores.json", and at "/live" a WebSocket over which every open page is
 // sent the board when it changes, and again every KeepAlive so that a page
-// notices a link that died without a word. What the board holds is the
-// caller's; it is sent as given.
+// notices a link that died without a word. Its connections are held to
+// their limits (PageServer). What the board holds is the caller's; it is
+// sent as given.
 class WebBoard : public QObject {
 public:
     static constexpr std::chrono::seconds KeepAlive{15};
     // A page sends nothing worth reading; more than this is not taken.
     static constexpr qint64 LargestMessage = 1024;
-    // A request for the page is a few hundred bytes; one that grows beyond
-    // this is read no further.
-    static constexpr qint64 LargestRequest = 64 * 1024;
     // A page that leaves this much of what it was sent untaken has stopped
     // reading (a phone put away without closing it); it is sent away
     // rather than kept in memory for the rest of the day.
     static constexpr qint64 LargestBacklog = 1024 * 1024;
 
-    explicit WebBoard(QObject* parent = nullptr);
+    explicit WebBoard(const ConnectionLimits& limits = {}, QObject* parent = nullptr);
     ~WebBoard() override;
 
     // Starts serving; gives the port taken. Throws std::runtime_error with
@@ -48,13 +49,17 @@ public:
     // The board as JSON, for every page from now on and for those open.
     void publish(const QByteArray& board);
     std::size_t viewers() const { return viewers_.size(); }
+    // The connections held now, open pages included.
+    std::size_t connections() const;
 
 private:
     void acceptViewers();
     void send(QWebSocket* viewer);
     void drop(QWebSocket* viewer);
 
+    ConnectionLimits limits_;
     QHttpServer server_;
+    std::vector<QPointer<PageServer>> listening_;
     QByteArray board_;
     QString boardText_;
     std::vector<QWebSocket*> viewers_;

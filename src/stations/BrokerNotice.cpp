@@ -57,15 +57,15 @@ QString brokerNotice(const StationStatus& status, std::chrono::steady_clock::tim
                    "once it takes them.")
             .arg(status.runRefusal, fromStd(status.station), fromStd(status.user),
                  fromStd(status.event));
+    if (status.unsent > 0 && now - status.waitingSince >= Patience)
+        return waitingNotice(status);
     if (status.user != status.station)
         return language::translate(
                    "BrokerNotice",
                    "This station is %1 in the event record but logs on to the broker as %2: the "
                    "broker takes a station's runs only under its own user's name.")
             .arg(fromStd(status.station), fromStd(status.user));
-    if (status.unsent == 0 || now - status.waitingSince < Patience)
-        return {};
-    return waitingNotice(status);
+    return {};
 }
 
 QString underOtherNamesNotice(std::size_t count) {

@@ -18,6 +18,11 @@ void initialiseOnce() {
     std::call_once(once, [] { mosquitto_lib_init(); });
 }
 
+// libmosquitto sets OpenSSL up at the first connection over TLS, and two
+// clients that do so at once on their own threads both do it: one at a
+// time. A connection made without waiting, it holds no one up.
+std::mutex connecting;
+
 constexpr int QualityOfService = 1;
 constexpr qsizetype LargestCopy = 64 * 1024 + 1;
 
@@ -144,7 +149,11 @@ bool MqttClient::pause(std::chrono::seconds wait) {
 void MqttClient::loop() {
     const BrokerAddress& address = settings_.address;
     const int keepAlive = static_cast<int>(settings_.keepAlive.count());
-    int result = mosquitto_connect_async(handle_, address.host.c_str(), address.port, keepAlive);
+    int result = MOSQ_ERR_SUCCESS;
+    {
+        const std::lock_guard<std::mutex> one(connecting);
+        result = mosquitto_connect_async(handle_, address.host.c_str(), address.port, keepAlive);
+    }
     std::chrono::seconds wait{1};
     while (!stopping_) {
         if (result == MOSQ_ERR_SUCCESS)
@@ -162,6 +171,7 @@ void MqttClient::loop() {
         if (!pause(wasRefused_ ? std::chrono::seconds(10) : wait))
             break;
         wait = std::min(wait * 2, std::chrono::seconds(10));
+        const std::lock_guard<std::mutex> one(connecting);
         result = mosquitto_reconnect_async(handle_);
     }
     sayGoodbye();

@@ -24,10 +24,9 @@ namespace stiromat::stations {
 // its own: connecting, and after a loss or a refusal connecting again, one
 // to ten seconds later. A message it queued is resent by libmosquitto
 // after a reconnect, never queued twice by it. Everything the broker says
-// reaches the owner's
-// thread by queued signals; publish and subscribe may be called from any
-// thread and never wait on the network. What to send and what a message
-// means are the owner's.
+// reaches the owner's thread by queued signals; publish and subscribe may
+// be called from any thread and never wait on the network. What to send
+// and what a message means are the owner's.
 class MqttClient : public QObject {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace stiromat::stations {
 
@@ -65,6 +66,7 @@ void Publisher::nudge() {
 
 void Publisher::follow() {
     outbox_.reset();
+    opened_.reset();
     waitingForGame_ = false;
     look();
 }
@@ -80,7 +82,7 @@ void Publisher::connectedNow() {
     // What is in flight stays so: libmosquitto sends it again on this link.
     // What the broker refused is offered once more: the organiser may have
     // mended its configuration.
-    refused_.clear();
+    retryRefused_ = true;
     StationStatus status = status_;
     status.refusal.clear();
     setStatus(status);
@@ -139,6 +141,7 @@ void Publisher::acknowledged(int messageId) {
     if (acknowledged_.empty())
         QTimer::singleShot(0, this, [this] { look(); });
     acknowledged_.push_back(found->second);
+    refused_.erase(found->second);
     published_.erase(found->second);
     inFlight_.erase(found);
 }
@@ -157,9 +160,20 @@ void Publisher::rejected(int messageId, const QString& reason) {
 
 std::vector<event::Run> Publisher::unsentRuns() {
     if (!outbox_) {
+        // Another file at the path than the one last read, however that one
+        // was let go: the game lets its log go first.
+        if (!waitingForGame_ && opened_) {
+            try {
+                opened_->check(recordPath_);
+            } catch (const Failure& failure) {
+                waitingForGame_ = true;
+                goneCause_ = failure.description();
+            }
+        }
         if (waitingForGame_)
             throw event::recordFailure(event::RecordCode::Gone, goneCause_);
         outbox_ = std::make_unique<event::Outbox>(recordPath_);
+        opened_ = outbox_->identity();
     }
     if (!acknowledged_.empty()) {
         outbox_->markSent(acknowledged_, event::utcTime(std::chrono::system_clock::now()));
@@ -193,7 +207,7 @@ void Publisher::look() {
         std::erase_if(firstSeen_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
         std::erase_if(refused_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
         if (!refused_.empty() && now - refusedAt_ >= RetryRefused)
-            refused_.clear();
+            retryRefused_ = true;
         status.refusedRuns = refused_.size();
         status.runRefusal = refused_.empty() ? QString() : refused_.begin()->second;
 
@@ -213,8 +227,12 @@ void Publisher::look() {
 }
 
 void Publisher::publish(const std::vector<event::Run>& unsent) {
+    // A run the broker refused stays counted as refused while it goes again.
+    const bool retry = std::exchange(retryRefused_, false);
+    if (retry)
+        refusedAt_ = std::chrono::steady_clock::now();
     for (const event::Run& run : unsent) {
-        if (published_.contains(run.runId) || refused_.contains(run.runId))
+        if (published_.contains(run.runId) || (!retry && refused_.contains(run.runId)))
             continue;
         const int id =
             client_->publish(RunMessage::runTopic(status_.event, status_.station, run.runId),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "event/FileIdentity.h"
 #include "event/Run.h"
 #include "stations/MqttClient.h"
 #include "stations/NameClaim.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -76,7 +78,9 @@ private:
     MqttClient::Settings settings_;
     std::unique_ptr<MqttClient> client_;
     std::unique_ptr<event::Outbox> outbox_;
-    // The record went from its path: opened again once the game follows.
+    // The file the outbox read last, and whether it went from the path: the
+    // one there now is opened once the game follows.
+    std::optional<event::FileIdentity> opened_;
     bool waitingForGame_ = false;
     std::string goneCause_;
     // A child, so that it moves to the publisher's thread with it.
@@ -89,9 +93,11 @@ private:
     std::unordered_map<int, std::string> inFlight_;
     std::unordered_map<std::string, int> published_;
     std::vector<std::string> acknowledged_;
-    // Runs the broker refused, left until the next connect or retry.
+    // Runs the broker refused, and why, until it takes them; offered again
+    // at the next connect and every RetryRefused.
     std::unordered_map<std::string, QString> refused_;
     std::chrono::steady_clock::time_point refusedAt_;
+    bool retryRefused_ = false;
     // When each unsent run was first found so.
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> firstSeen_;
     StationStatus status_;

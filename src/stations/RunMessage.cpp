@@ -111,7 +111,8 @@ Reading decode(const QByteArray& topic, const QByteArray& payload, const std::st
         return {std::nullopt, language::translate("RunMessage", "a field is missing or wrong")};
     if (characterCount(*name) > PlayerBoxes::NameLength)
         return {std::nullopt, language::translate("RunMessage", "a name longer than a game takes")};
-    if ((*parts)[0] != station->c_str() || (*parts)[1] != runId->c_str())
+    if ((*parts)[0] != QByteArray::fromStdString(*station) ||
+        (*parts)[1] != QByteArray::fromStdString(*runId))
         return {std::nullopt,
                 language::translate("RunMessage", "under another station's or run's topic")};
     const auto expected = runScore(static_cast<double>(*seconds), static_cast<double>(*points));

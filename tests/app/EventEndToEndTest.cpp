@@ -17,9 +17,8 @@
 #include "form/Form.h"
 #include "support/FakeBrick.h"
 #include "support/FakeServices.h"
+#include "support/FinishingBrick.h"
 #include "support/GameOnScreen.h"
-#include "support/ReadyBrick.h"
-#include "support/ScriptedPeer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,19 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* GameTitle = GameOnScreen::GameTitle;
 constexpr const char* BoxTitle = "Stiromat";
-
-// A ready brick whose finish sensor reports the finish at every poll.
-std::unique_ptr<ScriptedPeer> finishingBrick() {
-    auto peer = std::make_unique<ScriptedPeer>(ScriptedPeer::Medium::Tcp);
-    peer->start([](ScriptedPeer& p) {
-        if (!p.accept(30s))
-            return;
-        while (const auto line = p.readLine(60s))
-            p.send(line->find("poll 9,2") != std::string::npos ? okReply(*line, "1")
-                                                               : readyBrickReply(*line));
-    });
-    return peer;
-}
 
 // The lines the game itself wrote to standard error, without Qt's own.
 std::string saidByTheGame(const std::string& errors) {

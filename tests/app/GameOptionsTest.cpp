@@ -76,6 +76,7 @@ TEST(GameOptions, AStationGoesByTheBrokerUserItNamesUnlessItsNameIsGiven) {
         {{"--broker", "mqtt://hall-1@broker"}, "hall-1", "hall-1"},
         {{"--broker", "mqtt://broker"}, "pc-hal", "pc-hal"},
         {{"--broker", "mqtt://hall-1@broker", "--station", "hall-2"}, "hall-2", "hall-1"},
+        {{"--broker", "mqtt://scoreboard@broker"}, "pc-hal", "scoreboard"},
     };
     for (const auto& c : cases) {
         const GameOptions options = GameOptions::read(
@@ -85,6 +86,16 @@ TEST(GameOptions, AStationGoesByTheBrokerUserItNamesUnlessItsNameIsGiven) {
         EXPECT_EQ(options.broker.settings->address.user, c.user)
             << c.arguments.join(' ').toStdString();
     }
+}
+
+TEST(GameOptions, ABrokerUserThatIsNoNameIsSaidToBeTheBrokersNotTheStations) {
+    const GameOptions options = GameOptions::read(
+        {"stiromat", "--event", "fair.stiromat", "--broker", "mqtt://hal%202@broker"}, {},
+        "pc-hal");
+    ASSERT_TRUE(options.exit);
+    EXPECT_EQ(options.exit->status, 2);
+    const QString said = options.exit->text.section('\n', 0, 0);
+    EXPECT_TRUE(said.contains("--broker needs a user")) << said.toStdString();
 }
 
 TEST(GameOptions, HelpNamesTheVariablesAndQtsOptions) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace stiromat::test {
@@ -48,8 +49,9 @@ public:
 
     // Waits until `command` has come after the first `after` commands; the
     // number of commands seen by then, or nothing.
-    std::optional<std::size_t> waitFor(const std::string& command, std::size_t after = 0) const {
-        for (const auto deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+    std::optional<std::size_t> waitFor(const std::string& command, std::size_t after = 0,
+                                       Clock::duration patience = 10s) const {
+        for (const auto deadline = Clock::now() + patience; Clock::now() < deadline;) {
             const std::vector<std::string> seen = commands();
             if (seen.size() > after && std::find(seen.begin() + static_cast<std::ptrdiff_t>(after),
                                                  seen.end(), command) != seen.end())
@@ -147,11 +149,17 @@ TEST(NoStick, ARunStandsTheModelStillUntilTheOnScreenStickDrivesIt) {
     // Forwards with the arrow key in the stick window, then let go.
     const auto stick = game.screen.settled(StickTitle);
     ASSERT_TRUE(stick) << "no stick window";
+    // Qt hands a key to the window it last knew to have the keyboard: a
+    // key pressed before the click's focus has reached it goes to the game
+    // window, and the person presses it again, as a player would.
     XDisplay& person = game.screen.display();
-    person.click(stick->place.x + stick->place.width / 2, stick->place.y + 10);
-    person.key("Up", true);
-    const auto forwards = game.brick.waitFor("dir 2,3", seen);
-    person.key("Up", false);
+    std::optional<std::size_t> forwards;
+    for (int attempt = 0; attempt < 3 && !forwards; ++attempt) {
+        person.click(stick->place.x + stick->place.width / 2, stick->place.y + 10);
+        person.key("Up", true);
+        forwards = game.brick.waitFor("dir 2,3", seen, attempt < 2 ? 3s : 10s);
+        person.key("Up", false);
+    }
     ASSERT_TRUE(forwards) << "the arrow key did not drive the model";
     EXPECT_TRUE(game.brick.waitFor("out 2,3", seen));
     EXPECT_TRUE(game.brick.waitFor("dir 0,4", *forwards)) << "letting go did not stop it";

@@ -12,9 +12,8 @@
 #include "event/RecordWriter.h"
 #include "event/RescueFile.h"
 #include "event/RunStamp.h"
+#include "support/FinishingBrick.h"
 #include "support/GameOnScreen.h"
-#include "support/ReadyBrick.h"
-#include "support/ScriptedPeer.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +33,6 @@ namespace fs = std::filesystem;
 constexpr const char* GameTitle = GameOnScreen::GameTitle;
 constexpr const char* BoxTitle = "Stiromat";
 constexpr auto Patience = 20s;
-
-// A ready brick whose finish sensor reports the finish at every poll.
-std::unique_ptr<ScriptedPeer> finishingBrick() {
-    auto peer = std::make_unique<ScriptedPeer>(ScriptedPeer::Medium::Tcp);
-    peer->start([](ScriptedPeer& p) {
-        if (!p.accept(30s))
-            return;
-        while (const auto line = p.readLine(60s))
-            p.send(line->find("poll 9,2") != std::string::npos ? okReply(*line, "1")
-                                                               : readyBrickReply(*line));
-    });
-    return peer;
-}
 
 class RescueEndToEndTest : public ::testing::Test {
 protected:

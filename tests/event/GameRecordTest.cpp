@@ -10,6 +10,7 @@
 #include "event/GameRecord.h"
 #include "LockHolder.h"
 #include "Runs.h"
+#include "event/Connection.h"
 #include "event/RecordReader.h"
 #include "event/RecordWriter.h"
 #include "event/RescueFile.h"
@@ -17,6 +18,7 @@
 #include "support/FakeBrick.h"
 #include "support/FakeServices.h"
 #include "support/FullDisk.h"
+#include "support/RecordTrouble.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -155,20 +157,9 @@ TEST_P(TroubleTest, UnsavedRunsAreListedSaidAndSavedInOrderOnceMended) {
 }
 
 const Trouble troubles[] = {
-    {"MovedAway",
-     [](const std::string& path) {
-         std::filesystem::rename(path, path + ".away");
-         return std::function<void()>([path] { std::filesystem::rename(path + ".away", path); });
-     },
+    {"MovedAway", [](const std::string& path) { return moveAway(path); },
      "Error 35 Run not saved: the record file is gone", true},
-    {"MadeReadOnly",
-     [](const std::string& path) {
-         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-         return std::function<void()>([path] {
-             std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_write);
-         });
-     },
+    {"MadeReadOnly", [](const std::string& path) { return makeReadOnly(path); },
      "Error 4B Run not saved: the record is read-only", false},
     {"LockedByAnotherProgram",
      [](const std::string& path) {
@@ -232,6 +223,29 @@ TEST_F(GameRecordTest, ARecordPutInPlaceOfItsOwnIsFollowedBetweenRunsWithoutAWor
     EXPECT_FALSE(gone.reopened);
     std::filesystem::copy_file(folder.file("copy"), path);
     EXPECT_TRUE(game.record.saveWaiting().reopened);
+}
+
+TEST_F(GameRecordTest, ARecordReplacedWhileTheOldIsStillReadIsFollowedOnceItIsLetGo) {
+    Game game(path, "hal-1");
+    game.play("Anna", 50);
+    // Another program in the middle of reading the old file keeps its log
+    // from emptying; a file opened at the path now would take in its pages.
+    auto reader = std::make_unique<event::Connection>(path, event::Connection::Access::ReadOnly);
+    reader->execute("BEGIN");
+    EXPECT_EQ(reader->number("SELECT count(*) FROM runs"), 1);
+    const std::string other = folder.file("other.stiromat");
+    event::RecordWriter(other).append(event::Run{"5c0f2d9e-8a43-4b7e-9d1c-2e6f3a8b4c10", "hal-1",
+                                                 "Bram", "", "", 60, 0, 940,
+                                                 "2026-05-04T09:30:12.345Z"});
+    std::filesystem::rename(other, path);
+
+    const RecordReport held = game.record.saveWaiting();
+    EXPECT_FALSE(held.reopened);
+    reader.reset();
+    EXPECT_TRUE(game.record.saveWaiting().reopened);
+    game.play("Chris", 55);
+    EXPECT_EQ(game.status(), "Ok");
+    EXPECT_EQ(namesInRecord(), (std::vector<std::string>{"Bram", "Chris"}));
 }
 
 TEST_F(GameRecordTest, ARecordReadOnlyAtTheStartIsListedAndWrittenOnceAllowed) {

@@ -3,7 +3,8 @@
 // type comes back as typed; runs kept again are added once by run id; the
 // folder is its owner's only and the file too; a write that fails leaves
 // the file as it was and nothing beside it; a file cut short, damaged or
-// of another record is refused; the folder follows XDG_STATE_HOME.
+// of another record is refused, and set aside for a later rescue; the
+// folder follows XDG_STATE_HOME.
 
 #include "event/RescueFile.h"
 #include "Runs.h"
@@ -104,13 +105,23 @@ struct Damage {
 class DamagedRescueFileTest : public RescueFileTest,
                               public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedRescueFileTest, IsRefusedAndLeftAsItIs) {
+TEST_P(DamagedRescueFileTest, IsRefusedAndSetAsideWholeForTheNextRescue) {
     file.keep({sampleRun(1), sampleRun(2)});
     const std::string damaged = GetParam().make(fileBytes(file.path()));
     writeFile(file.path(), damaged);
     EXPECT_EQ(failureOf([&] { file.runs(); }), file.path() + ": " + GetParam().cause);
-    EXPECT_THAT(failureOf([&] { file.keep({sampleRun(3)}); }), HasSubstr(GetParam().cause));
-    EXPECT_EQ(fileBytes(file.path()), damaged);
+
+    // A later game's rescue is not lost to it.
+    const event::Run later = sampleRun(3);
+    file.keep({later});
+    ASSERT_EQ(file.runs().size(), 1u);
+    EXPECT_EQ(file.runs().front().runId, later.runId);
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(rescueFolder))
+        if (entry.path().string().starts_with(file.path() + ".unreadable-"))
+            aside.push_back(entry.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fileBytes(aside.front()), damaged);
 }
 
 constexpr const char* NotOurs = "it is not a file of rescued runs, or it is damaged";

@@ -15,6 +15,7 @@
 #include "scoreboard/Export.h"
 #include "scoreboard/MergedRecord.h"
 #include "support/FullDisk.h"
+#include "support/RecordTrouble.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -151,17 +152,10 @@ const Trouble troubles[] = {
      },
      "the disk is full", InOrder, InOrderLine},
     {"MadeReadOnly",
-     [](const std::string& path, const std::string&) {
-         fs::permissions(path, fs::perms::owner_read);
-         return std::function<void()>(
-             [path] { fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write); });
-     },
+     [](const std::string& path, const std::string&) { return stiromat::test::makeReadOnly(path); },
      "the record is read-only", InOrder, InOrderLine},
     {"MovedAwayAndBack",
-     [](const std::string& path, const std::string&) {
-         fs::rename(path, path + ".away");
-         return std::function<void()>([path] { fs::rename(path + ".away", path); });
-     },
+     [](const std::string& path, const std::string&) { return stiromat::test::moveAway(path); },
      "the record file is gone", InOrder, InOrderLine},
     {"RemovedAndAnOlderCopyPutBack",
      [](const std::string& path, const std::string& before) {

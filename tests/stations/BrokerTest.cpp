@@ -66,8 +66,8 @@ TEST_F(BrokerTest, RunsTakenUnderAnEarlierStationNameStayUnsentInTheRecord) {
     Scoreboard board(broker_);
     Station station(broker_, record("hall-1"), "hall-1");
     ASSERT_TRUE(waitFor([&] { return board.handedOn().contains(own.runId); }));
-    // The broker acknowledges a run under a topic its ACL denies and drops
-    // it: sent, it would be marked so and never arrive.
+    // The broker refuses a run under a topic its ACL denies: it is kept in
+    // the record and counted, never offered.
     // The board can see the own run before the station has its acknowledgement.
     ASSERT_TRUE(waitFor([&] {
         const stations::StationStatus status = station.status();

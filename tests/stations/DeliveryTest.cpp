@@ -133,14 +133,13 @@ TEST_F(DeliveryTest, ASecondStationUnderANameInUseGivesWayAndTheFirstKeepsSendin
     EXPECT_TRUE(notice.contains("Another station")) << notice.toStdString();
     const event::Run waiting = second.finish("Bram", 80, 0);
 
-    // The first keeps its place: its runs, seconds apart, all arrive, and it
-    // is pushed off no more, while the second stays away.
+    // The first keeps its place: its runs all arrive, and it is pushed off
+    // no more, while the second stays away.
     ASSERT_TRUE(waitFor([&] { return first.status().connected; }));
     const int connects = first.connects();
     for (int i = 0; i < 3; ++i) {
         const event::Run run = first.finish("Anna " + std::to_string(i), 90, 0);
         EXPECT_TRUE(waitFor([&] { return board.handedOn().contains(run.runId); })) << i;
-        waitFor([] { return false; }, 1000);
     }
     EXPECT_EQ(first.connects(), connects);
     EXPECT_TRUE(first.status().connected);

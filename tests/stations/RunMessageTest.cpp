@@ -75,6 +75,14 @@ TEST(RunMessage, RefusesWhatDoesNotReadAsARun) {
          changed([](QJsonObject& o) { o["station"] = "hall-3"; })},
         {"another run's topic", topic,
          changed([](QJsonObject& o) { o["run_id"] = "someone-else"; })},
+        // The same run a second time, under an id that differs from its
+        // topic's only after a NUL.
+        {"a run id longer than its topic's", topic,
+         changed([](QJsonObject& o) { o["run_id"] = o["run_id"].toString() + QChar(0) + "x"; })},
+        {"a station longer than its topic's", topic,
+         changed([](QJsonObject& o) { o["station"] = o["station"].toString() + QChar(0) + "x"; })},
+        {"a name longer than a game's box takes", topic,
+         changed([](QJsonObject& o) { o["name"] = QString(61, QChar(0x00EB)); })},
         {"another event", QByteArray(topic).replace("/fair/", "/fete/"),
          RunMessage::encode(sampleRun())},
         {"a topic too deep", topic + "/more", RunMessage::encode(sampleRun())},

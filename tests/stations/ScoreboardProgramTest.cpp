@@ -11,6 +11,7 @@
 #include "event/RecordReader.h"
 
 #include "support/ChildProcess.h"
+#include "support/RecordTrouble.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -207,20 +208,9 @@ TEST_P(RecordTroubleTest, TheBoardShowsRunsAtOnceSaysWhyTheyWaitAndKeepsEachOnce
 }
 
 const RecordTrouble recordTroubles[] = {
-    {"MovedAwayAndBack",
-     [](const std::string& path) {
-         std::filesystem::rename(path, path + ".away");
-         return std::function<void()>([path] { std::filesystem::rename(path + ".away", path); });
-     },
+    {"MovedAwayAndBack", [](const std::string& path) { return moveAway(path); },
      "the record file is gone"},
-    {"MadeReadOnly",
-     [](const std::string& path) {
-         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-         return std::function<void()>([path] {
-             std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_write);
-         });
-     },
+    {"MadeReadOnly", [](const std::string& path) { return makeReadOnly(path); },
      "the record is read-only"},
 };
 

@@ -123,16 +123,8 @@ void MqttRelay::run() {
         }
         if (::poll(watched.data(), watched.size(), 20) <= 0)
             continue;
-        if (watched[0].revents & POLLIN) {
-            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            const int broker = client >= 0 ? connectTo(brokerPort_) : -1;
-            if (broker >= 0)
-                links.push_back({client, broker, {}});
-            else if (client >= 0)
-                ::close(client);
-        }
         std::size_t index = 1;
-        for (auto link = links.begin(); link != links.end(); index += 2) {
+        for (auto link = links.begin(); index < watched.size(); index += 2) {
             unsigned char buffer[16384];
             bool alive = true;
             if (watched[index].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -153,6 +145,15 @@ void MqttRelay::run() {
                 link->close();
                 link = links.erase(link);
             }
+        }
+        // Watched from the next round on.
+        if (watched[0].revents & POLLIN) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int broker = client >= 0 ? connectTo(brokerPort_) : -1;
+            if (broker >= 0)
+                links.push_back({client, broker, {}});
+            else if (client >= 0)
+                ::close(client);
         }
     }
     for (Link& link : links)
