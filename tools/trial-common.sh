@@ -151,9 +151,10 @@ geometry() { # DISPLAY WINDOW: X Y WIDTH HEIGHT
 
 # COUNT TCP connections to HOST:PORT that never send a byte, held for
 # SECONDS, opened through PREFIX (a namespace's ip netns exec): says how
-# many it got and how many the other end closed.
+# many it got and how many the other end closed. Run in the background,
+# where the process in its place is the one that holds them.
 idle_connections() { # COUNT SECONDS HOST PORT [PREFIX...]
-    "${@:5}" python3 - "$@" <<'PY'
+    exec "${@:5}" python3 - "$@" <<'PY'
 import resource, select, socket, sys, time
 count, hold, host, port = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -166,60 +167,109 @@ for _ in range(count):
     s.connect_ex((host, port))
     connecting[s.fileno()] = s
     poller.register(s, select.POLLOUT)
-while connecting and time.monotonic() - began < 30:
-    for fd, _ in poller.poll(200):
-        s = connecting.pop(fd)
-        poller.unregister(fd)
-        if s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == 0:
-            held[fd] = s
-            poller.register(s, select.POLLIN)
-print(f"{len(held)} of {count} idle connections open after {time.monotonic() - began:.1f} s;",
-      end=" ", flush=True)
-first_closed, closed = None, 0
+first_closed, closed, opened = None, 0, None
 while time.monotonic() - began < hold:
     for fd, _ in poller.poll(200):
-        if fd in held:
-            poller.unregister(fd)
+        poller.unregister(fd)
+        if fd in connecting:
+            s = connecting.pop(fd)
+            if s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == 0:
+                held[fd] = s
+                poller.register(s, select.POLLIN)
+        else:
             closed += 1
             first_closed = first_closed or time.monotonic() - began
+    if opened is None and (not connecting or time.monotonic() - began > 30):
+        opened = len(held)
+        print(f"{opened} of {count} idle connections open after {time.monotonic() - began:.1f} s;",
+              end=" ", flush=True)
 print(f"held {hold:.0f} s, {closed} of them closed by the other end"
       + (f", the first after {first_closed:.1f} s" if first_closed else ""), flush=True)
 PY
 }
-# What the page's live link (/live, a WebSocket) first pushes to a page
-# opened through PREFIX: the runs on the board and how long it took, the
-# board itself going to FILE; or "none" when nothing came.
-live_board() { # FILE [PREFIX...]
-    "${@:2}" python3 - "$url" "$1" 2>/dev/null <<'PY' || echo none
-import base64, json, os, socket, sys, time, urllib.parse
-address = urllib.parse.urlsplit(sys.argv[1])
-began = time.monotonic()
-link = socket.create_connection((address.hostname, address.port), timeout=30)
-key = base64.b64encode(os.urandom(16)).decode()
-link.sendall(f"GET /live HTTP/1.1\r\nHost: {address.netloc}\r\nUpgrade: websocket\r\n"
-             f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
-             "Sec-WebSocket-Version: 13\r\n\r\n".encode())
-data = b""
+# A phone's browser (headless Chromium at a phone's size, through PREFIX)
+# opens the page and waits, in real time, for the board: says the runs its
+# stations line counts (or "none") and how long that took; its screen goes
+# to PNG, its text to TEXT. Driven over the DevTools protocol, since a
+# plain --screenshot may be taken before the live link has said a word.
+phone_page() { # PNG TEXT [PREFIX...]
+    "${@:3}" python3 - "$url" "$1" "$2" 2>/dev/null <<'PY' || echo none
+import base64, json, os, re, shutil, socket, subprocess, sys, tempfile, time, urllib.request
+url, png, text = sys.argv[1:4]
+profile = tempfile.mkdtemp()
+browser = subprocess.Popen(["chromium", "--headless", "--no-sandbox", "--hide-scrollbars",
+                            "--remote-debugging-port=9222", "--user-data-dir=" + profile,
+                            "about:blank"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           start_new_session=True)
 def have(size):
     global data
     while len(data) < size:
-        more = link.recv(65536)
+        more = link.recv(1 << 20)
         if not more:
-            sys.exit(1)
+            raise EOFError
         data += more
-while b"\r\n\r\n" not in data:
-    have(len(data) + 1)
-head, data = data.split(b"\r\n\r\n", 1)
-if b" 101 " not in head.split(b"\r\n")[0]:
-    sys.exit(1)
-have(2)
-size, at = data[1] & 0x7F, 2
-if size >= 126:
-    at = 4 if size == 126 else 10
-    have(at)
-    size = int.from_bytes(data[2:at], "big")
-have(at + size)
-open(sys.argv[2], "wb").write(data[at:at + size])
-print(json.loads(data[at:at + size])["runs"], f"in {time.monotonic() - began:.1f} s")
+def call(method, session=None, **params):
+    global calls, data
+    calls += 1
+    payload = json.dumps({"id": calls, "method": method, "params": params}
+                         | ({"sessionId": session} if session else {})).encode()
+    mask = os.urandom(4)
+    size = bytes([0x80 | len(payload)]) if len(payload) < 126 else \
+        bytes([0x80 | 126]) + len(payload).to_bytes(2, "big")
+    link.sendall(b"\x81" + size + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+    while True:
+        have(2)
+        size, at = data[1] & 0x7F, 2
+        if size >= 126:
+            at = 4 if size == 126 else 10
+            have(at)
+            size = int.from_bytes(data[2:at], "big")
+        have(at + size)
+        answer, data = json.loads(data[at:at + size]), data[at + size:]
+        if answer.get("id") == calls:
+            return answer.get("result", {})
+try:
+    for _ in range(150):
+        try:
+            devtools = json.load(urllib.request.urlopen("http://127.0.0.1:9222/json/version"))
+            break
+        except OSError:
+            time.sleep(0.2)
+    link = socket.create_connection(("127.0.0.1", 9222), timeout=30)
+    key = base64.b64encode(os.urandom(16)).decode()
+    path = devtools["webSocketDebuggerUrl"].split("9222", 1)[1]
+    link.sendall(f"GET {path} HTTP/1.1\r\nHost: 127.0.0.1:9222\r\nUpgrade: websocket\r\n"
+                 f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
+                 "Sec-WebSocket-Version: 13\r\n\r\n".encode())
+    data, calls = b"", 0
+    while b"\r\n\r\n" not in data:
+        have(len(data) + 1)
+    data = data.split(b"\r\n\r\n", 1)[1]
+    target = call("Target.createTarget", url="about:blank")["targetId"]
+    session = call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+    call("Emulation.setDeviceMetricsOverride", session, width=390, height=844,
+         deviceScaleFactor=1, mobile=True)
+    opened = time.monotonic()
+    call("Page.navigate", session, url=url + "/")
+    shown = ""
+    while not re.search("[●○]", shown) and time.monotonic() - opened < 30:
+        time.sleep(0.2)
+        shown = call("Runtime.evaluate", session, returnByValue=True,
+                     expression="document.getElementById('stations').textContent")["result"]["value"]
+    took = time.monotonic() - opened
+    time.sleep(0.3)
+    open(png, "wb").write(base64.b64decode(call("Page.captureScreenshot", session)["data"]))
+    open(text, "w").write(call("Runtime.evaluate", session, returnByValue=True,
+                               expression="document.body.innerText")["result"]["value"])
+    runs = sum(int(n) for n in re.findall(r"[●○] (\d+)", shown))
+    print(runs if re.search("[●○]", shown) else "none", f"in {took:.1f} s")
+    call("Browser.close")
+finally:
+    try:
+        browser.wait(10)
+    except subprocess.TimeoutExpired:
+        os.killpg(browser.pid, 9)
+        browser.wait()
+    shutil.rmtree(profile, ignore_errors=True)
 PY
 }

@@ -298,23 +298,20 @@ wait_on_board() { # STATION RUNS: until the page counts them, within two minutes
 progress() {
     say "finished: $(for s in "${stations[@]}"; do printf '%s %s, ' "$s" "$(finished "$s")"; done)page: $(page)"
 }
-# A new phone opens the page: how long /scores.json took and what its
-# live link pushed go to phone.log, its screen to shots/NAME.png; says the
-# runs the live link showed it.
+# A new phone opens the page: how long /scores.json took and what the
+# page showed, and when, go to phone.log, its screen to shots/NAME.png and
+# its text to NAME.txt; says the runs the page showed.
 phone_opens() { # NAME
-    local began fetched live
+    local began fetched shown
     began=$(now)
     fetched=$(ip netns exec trial-phone python3 -c "
 import json, sys, urllib.request
 print(json.load(urllib.request.urlopen(sys.argv[1] + '/scores.json', timeout=30))['runs'])" \
         "$url" 2>/dev/null || echo none)
     fetched="/scores.json $fetched runs in $(seconds "$began" "$(now)") s"
-    live=$(live_board "$folder/$1.json" ip netns exec trial-phone)
-    echo "$1: $fetched; its live link $live" >>"$folder/phone.log"
-    ip netns exec trial-phone timeout 60 chromium --headless --no-sandbox --hide-scrollbars \
-        --window-size=390,844 --virtual-time-budget=4000 --screenshot="$shots/$1.png" \
-        "$url/" >/dev/null 2>&1 || true
-    echo "${live%% *}"
+    shown=$(phone_page "$shots/$1.png" "$folder/$1.txt" ip netns exec trial-phone)
+    echo "$1: $fetched; its page showed $shown" >>"$folder/phone.log"
+    echo "${shown%% *}"
 }
 
 # The wrong event name: the broker refuses hall-1's runs. The organiser
@@ -359,15 +356,18 @@ restart_broker() {
 }
 
 # A loose cable: hall-3's network goes away and comes back ten times in
-# the time of one trouble, away two thirds of each tenth.
+# the time of one trouble, away two thirds of each tenth; at the end of
+# each pull the board is asked whether it has the station offline.
 pull_ten_times() { # STATION
     local away back
     away=$(awk -v t="$trouble" 'BEGIN { print t / 15 }')
     back=$(awk -v t="$trouble" 'BEGIN { print t / 30 }')
     pulled=$(now)
+    offline=0
     for pull in $(seq 10); do
         ip link set "t-$1" down
         sleep "$away"
+        ! page 2>/dev/null | grep -q "$1:offline" || offline=$((offline + 1))
         [ "$pull" -ne 5 ] || shoot projector "$shots/projector-$1-pulled.png"
         ip link set "t-$1" up
         sleep "$back"
@@ -389,17 +389,18 @@ full_for_a_while() { # DISK STATION|projector NAME
     echo "$filled $(now)"
 }
 
-# A phone holds 1,200 idle connections to the page; ten seconds in, a new
-# phone opens it.
+# A phone holds 1,200 idle connections to the page; five seconds in the
+# board's descriptors are counted, ten seconds in a new phone opens it.
 hammer_page() {
     hammered_runs=$(page_runs)
     idle_connections 1200 "$trouble" "$hub" "${url##*:}" ip netns exec trial-phone \
         >"$folder/hammer.log" &
     local hammer=$!
     pids+=("$hammer")
-    sleep 10
-    hammered_phone=$(phone_opens phone-hammered)
+    sleep 5
     descriptors="$(find "/proc/$board_pid/fd" -mindepth 1 | wc -l) of $(awk '/open files/ { print $4 }' "/proc/$board_pid/limits")"
+    sleep 5
+    hammered_phone=$(phone_opens phone-hammered)
     shoot projector "$shots/projector-hammered.png"
     wait "$hammer" || true
     hammered_after=$(page_runs)
@@ -471,7 +472,7 @@ check_runs() {
     [ "$merged" -eq "$total" ] && [ "$twice" -eq 0 ] && [ "$missing" -eq 0 ] ||
         fault "the merged export does not hold every run once"
     addresses=$(grep -rlaE 'Dorpsstraat|1234 AB' "$folder/all.csv" "$folder/scores.json" \
-        "$folder"/phone*.json "$folder"/board.* "$folder/board-disk" "$folder/broker/data" \
+        "$folder"/phone*.txt "$folder"/board.* "$folder/board-disk" "$folder/broker/data" \
         "$folder/broker.log" 2>/dev/null || true)
     say "addresses on the board's side (export, page, board's record and logs, broker's store): ${addresses:-none}"
     [ -z "$addresses" ] || fault "an address reached the board's side"
@@ -494,7 +495,7 @@ check_troubles() {
     fi
     waited=$(longest_wait "${record_of[hall-3]}")
     at=$(first_said "$folder/hall-3.log" "not yet on the scoreboard" "$pulled")
-    say "hall-3, cable pulled ten times in $(seconds "$pulled" "$plugged") s: its longest wait for the broker $waited s; its status line, which speaks after a minute: ${at:+said so $(seconds "$pulled" "$at") s in}${at:-nothing}"
+    say "hall-3, cable pulled ten times in $(seconds "$pulled" "$plugged") s: offline on the board at the end of $offline pulls; its longest wait for the broker $waited s; its status line, which speaks after a minute: ${at:+said so $(seconds "$pulled" "$at") s in}${at:-nothing}"
     if awk -v w="$waited" 'BEGIN { exit !(w > 62) }' && [ -z "$at" ]; then
         fault "hall-3's runs waited over a minute and its status line said nothing"
     fi
@@ -512,7 +513,7 @@ check_troubles() {
     else
         fault "the board did not say that its runs wait for its record, or that they are in it again"
     fi
-    say "page, 1,200 idle connections: the board had $descriptors descriptors open; the page counted $hammered_runs runs as they came, $hammered_after as they went, and $hammered_phone to the new phone"
+    say "page, 1,200 idle connections: $(cat "$folder/hammer.log"); the board had $descriptors descriptors open five seconds in; the page counted $hammered_runs runs as they came, $hammered_after as they went, and $hammered_phone to the new phone"
     [ "$hammered_phone" -ge "$hammered_runs" ] 2>/dev/null ||
         fault "a new phone did not get the page with its runs while it was hammered"
     [ "$hammered_after" -gt "$hammered_runs" ] || fault "no run reached the board while the page was hammered"
