@@ -24,7 +24,8 @@ class Publisher;
 // and has not marked sent, nudged the moment the form keeps a run. The
 // form's thread never waits on it; once a second it puts on the status
 // line, between runs, what the organiser must know about the broker, and
-// once that runs under an earlier station's name are not sent.
+// once that runs under an earlier station's name are not sent; standard
+// error hears each such line once as it is shown.
 class StationHost {
 public:
     StationHost();
@@ -42,6 +43,9 @@ public:
 private:
     class Nudging;
 
+    bool show(Form& form, const std::string& line);
+    void tell(const std::string& line);
+
     EventRecordInterface* record_ = nullptr;
     std::unique_ptr<Nudging> nudging_;
     QThread thread_;
@@ -49,6 +53,7 @@ private:
     stations::StationStatus status_;
     QTimer notice_;
     std::string shown_;
+    std::string told_;
     bool toldOfOthers_ = false;
 };
 
