@@ -11,6 +11,7 @@
 #include "SampleRuns.h"
 #include "ScoreboardProcess.h"
 #include "support/ChildProcess.h"
+#include "support/ResidentMemory.h"
 
 #include "event/RecordReader.h"
 #include "event/RecordWriter.h"
@@ -175,24 +176,13 @@ TEST(ScoreboardPage, StartsAnewOnARecordMadeAgainAtItsPath) {
     EXPECT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank", "Bram"}; }));
 }
 
-// The program's resident memory, in KiB.
-long residentKiB(int pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 TEST(ScoreboardPage, HoldsNoMoreOfARequestThatNeverEnds) {
     QTemporaryDir folder;
     const std::string record = folder.filePath("event.stiromat").toStdString();
     event::RecordWriter(record).append(sampleRun("Ank", 910));
     ScoreboardProcess board(record, {"--headless"}, NoDisplay);
     ASSERT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank"}; }));
-    const long before = residentKiB(board.process->pid());
+    const long before = stiromat::test::residentKiB(board.process->pid());
 
     // A header that goes on and on, 64 MiB of it, sent for as long as the
     // program takes it.
@@ -212,7 +202,7 @@ TEST(ScoreboardPage, HoldsNoMoreOfARequestThatNeverEnds) {
         if (::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0)
             break;
 
-    EXPECT_LT(residentKiB(board.process->pid()) - before, 16 * 1024);
+    EXPECT_LT(stiromat::test::residentKiB(board.process->pid()) - before, 16 * 1024);
     EXPECT_EQ(boardNames(board.url), QStringList{"Ank"});
     ::close(client);
 }
