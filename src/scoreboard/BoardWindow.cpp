@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/BoardWindow.h"
 
+#include "scoreboard/BoardCodes.h"
 #include "scoreboard/BoardColours.h"
 #include "scoreboard/BoardLine.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -46,8 +48,12 @@ BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     shared_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setPalette(dim);
 
-    auto* layout = new QVBoxLayout(this);
+    // The lines, and at their right the codes when there are any.
+    auto* columns = new QHBoxLayout(this);
+    columns->setSpacing(0);
+    auto* layout = new QVBoxLayout;
     layout->setSpacing(0);
+    columns->addLayout(layout, 1);
     layout->addWidget(title_, 2);
     layout->addWidget(empty_, 1);
     for (std::size_t i = 0; i < top; ++i) {
@@ -74,6 +80,28 @@ void BoardWindow::showBoard(const BoardView& view) {
     // Its line keeps its room while empty, so that the best stay put.
     latest_->setRow(view.latestBelowTop() ? view.latest : std::nullopt);
     shared_->setText(view.sharedText());
+    band_ = nullptr;
+    if (view.latest)
+        for (BoardLine* line : lines_)
+            if (line->highlighted())
+                band_ = line;
+    if (latest_->highlighted())
+        band_ = latest_;
+    bandRun_ = band_ ? view.latestRunId : std::string();
+    if (codes_)
+        codes_->showRun(bandRun_, band_);
+}
+
+void BoardWindow::setTitle(const QString& title) {
+    title_->setText(title.isEmpty() ? tr("Top scores") : title);
+}
+
+void BoardWindow::showCodes(const QString& pageAddress, RunTokens tokens) {
+    delete codes_;
+    codes_ = new BoardCodes(pageAddress, std::move(tokens), this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(codes_);
+    codes_->scale(height());
+    codes_->showRun(bandRun_, band_);
 }
 
 void BoardWindow::setStatus(const QString& status) {
@@ -103,6 +131,8 @@ void BoardWindow::scale() {
     shared_->setFont(font);
     font.setPixelSize(std::max(10, text / 3));
     status_->setFont(font);
+    if (codes_)
+        codes_->scale(height());
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent* event) {

@@ -31,6 +31,7 @@ public:
     // The stations of a broker, and how many of its messages were ignored.
     void setStations(std::vector<StationRow> stations, std::size_t ignored);
     const BoardView& view() const { return view_; }
+    const Board& board() const { return board_; }
 
 signals:
     void changed(const stiromat::scoreboard::BoardView& view);

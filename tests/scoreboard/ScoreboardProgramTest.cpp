@@ -209,10 +209,13 @@ TEST(ScoreboardPage, HoldsNoMoreOfARequestThatNeverEnds) {
 
 TEST(ScoreboardPage, WarnsWhenEveryNetworkCanReachThePage) {
     QTemporaryDir folder;
+    // The board's key for run pages goes here, not to the tester's home.
+    std::vector<std::string> environment = NoDisplay;
+    environment.push_back("XDG_STATE_HOME=" + folder.path().toStdString());
     ChildProcess program(SCOREBOARD_PROGRAM,
                          {"--event", folder.filePath("e.stiromat").toStdString(), "--headless",
                           "--http", "0.0.0.0:0"},
-                         NoDisplay, ChildProcess::Errors::Captured);
+                         environment, ChildProcess::Errors::Captured);
     const auto serving = program.readLine(30s);
     ASSERT_TRUE(serving.has_value());
     EXPECT_EQ(serving->rfind("Serving the board on http://0.0.0.0:", 0), 0u) << *serving;
