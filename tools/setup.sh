@@ -19,12 +19,13 @@ STIROMAT_RUN_PACKAGES=(
 # with clang, the package and its checks, the virtual displays and fonts the
 # window tests draw on, what tools/measure-first-start.sh needs (a fresh
 # system to measure in, xwininfo to see the window), and the scoreboard with
-# what its tests drive (a headless Chromium, Python's CSV reader), and the
+# its QR codes and what its tests drive (a headless Chromium, Python's CSV
+# reader, a QR code reader, ip for an address other than loopback), and the
 # MQTT broker and its clients that the stations' tests run, with openssl for
 # the broker's certificates.
 STIROMAT_TEST_PACKAGES=(
-  qt6-httpserver-dev qt6-websockets-dev
-  chromium chromium-driver python3
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+  chromium chromium-driver python3 zbar-tools iproute2
   mosquitto mosquitto-clients openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   gcc-avr avr-libc arduino-core-avr avrdude

@@ -71,6 +71,32 @@
     </message>
 </context>
 <context>
+    <name>BoardCodes</name>
+    <message>
+        <source>Keep your result</source>
+        <translation>Bewaar je uitslag</translation>
+    </message>
+</context>
+<context>
+    <name>BoardKey</name>
+    <message>
+        <source>%1 holds no key; remove it to have one made anew</source>
+        <translation>%1 bevat geen sleutel; verwijder het bestand, dan wordt er een nieuwe gemaakt</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>kan %1 niet lezen: %2</translation>
+    </message>
+    <message>
+        <source>cannot make %1: %2</source>
+        <translation>kan %1 niet maken: %2</translation>
+    </message>
+    <message>
+        <source>there is no folder for the key of run pages&apos; addresses: neither XDG_STATE_HOME nor HOME is set</source>
+        <translation>er is geen map voor de sleutel van de adressen van de rittenpagina&apos;s: XDG_STATE_HOME noch HOME is gezet</translation>
+    </message>
+</context>
+<context>
     <name>BoardView</name>
     <message>
         <source>1 more shares place %1</source>
@@ -988,6 +1014,41 @@
     </message>
 </context>
 <context>
+    <name>RunPages</name>
+    <message>
+        <source>Result of %1</source>
+        <translation>Uitslag van %1</translation>
+    </message>
+    <message>
+        <source>Place %1 of %2</source>
+        <translation>Plaats %1 van %2</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>Seconden</translation>
+    </message>
+    <message>
+        <source>Penalty points</source>
+        <translation>Strafpunten</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Gefinisht</translation>
+    </message>
+    <message>
+        <source>All scores</source>
+        <translation>Alle scores</translation>
+    </message>
+</context>
+<context>
     <name>Scoreboard</name>
     <message>
         <source>Wrote 1 run to %1</source>
@@ -1060,6 +1121,10 @@
     <message>
         <source>%1 messages ignored (last: %2)</source>
         <translation>%1 berichten genegeerd (laatste: %2)</translation>
+    </message>
+    <message>
+        <source>%1; the addresses of run pages hold until the board ends</source>
+        <translation>%1; de adressen van de rittenpagina&apos;s gelden tot het scorebord stopt</translation>
     </message>
 </context>
 <context>
@@ -1163,6 +1228,22 @@
     <message>
         <source>The broker&apos;s password for the scoreboard.</source>
         <translation>Het wachtwoord voor de broker van het scorebord.</translation>
+    </message>
+    <message>
+        <source>No QR codes on the board: without it, a page served to other computers puts its address there as a code for phones, and the latest run the address of its own page.</source>
+        <translation>Geen QR-codes op het scorebord: zonder deze optie zet een pagina die andere computers bereiken haar adres daar als code voor telefoons, en de laatste rit het adres van zijn eigen pagina.</translation>
+    </message>
+    <message>
+        <source>The event&apos;s name above the scores and in the page&apos;s title, such as &quot;Open day at the mill&quot; (default: the --event-name given, else &quot;Top scores&quot;).</source>
+        <translation>De naam van het evenement boven de scores en in de titel van de pagina, zoals &quot;Open dag De Wielen&quot; (standaard: de gegeven --event-name, anders &quot;Topscores&quot;).</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>TEKST</translation>
+    </message>
+    <message>
+        <source>--title needs the event&apos;s name in one line of 1 to %1 characters, not &quot;%2&quot;</source>
+        <translation>--title heeft de naam van het evenement nodig in één regel van 1 tot %1 tekens, niet &quot;%2&quot;</translation>
     </message>
 </context>
 <context>

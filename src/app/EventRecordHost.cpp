@@ -169,6 +169,9 @@ EventRecordInterface& EventRecordHost::record() {
 void EventRecordHost::saveWaitingRunsOf(Form& form) {
     if (!record_)
         return;
+    // The organiser's terminal keeps what the line said once the line says
+    // something else.
+    form.tellRecordNoticesTo([](const std::string& line) { say(QString::fromStdString(line)); });
     QObject::connect(&retry_, &QTimer::timeout, [&form] { form.saveWaitingRuns(); });
     retry_.start();
 }

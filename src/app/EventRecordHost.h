@@ -21,7 +21,8 @@ class GameRecord;
 // standard error and in a box, and offered to the form's routines. Runs
 // rescued when the game last ended before they were saved are offered back
 // to it first, in a question box. Between runs it has the form try the
-// runs that wait again every second, and as the program ends it has the
+// runs that wait again every second, and standard error hears each line
+// the status line shows about the record. As the program ends it has the
 // record try once more and rescue what still waits. What the record does
 // with a run is the record's; where the rescue file lies is the rescue
 // file's (event/RescueFile.h).

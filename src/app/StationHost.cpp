@@ -79,8 +79,7 @@ void StationHost::open(const GameOptions& options, EventRecordInterface& record)
     atStart.user = options.broker.settings->address.user;
     atStart.event = options.broker.event;
     if (atStart.user != atStart.station)
-        std::fprintf(stderr, "stiromat: %s\n",
-                     qPrintable(stations::brokerNotice(atStart, std::chrono::steady_clock::now())));
+        tell(stations::brokerNotice(atStart, std::chrono::steady_clock::now()).toStdString());
     thread_.start();
     QMetaObject::invokeMethod(publisher_, "start", Qt::QueuedConnection);
 }
@@ -114,8 +113,8 @@ void StationHost::showLive(const std::optional<stations::LiveRun>& run) {
 void StationHost::tellStatusOf(Form& form) {
     QObject::connect(&notice_, &QTimer::timeout, [this, &form] {
         if (status_.underOtherNames > 0 && !toldOfOthers_) {
-            if (form.showNotice(
-                    stations::underOtherNamesNotice(status_.underOtherNames).toStdString())) {
+            if (show(form,
+                     stations::underOtherNamesNotice(status_.underOtherNames).toStdString())) {
                 toldOfOthers_ = true;
                 // What the broker notice said is gone from the line: say it
                 // again next time, if it still holds.
@@ -126,7 +125,7 @@ void StationHost::tellStatusOf(Form& form) {
         const std::string notice =
             stations::brokerNotice(status_, std::chrono::steady_clock::now()).toStdString();
         if (!notice.empty()) {
-            if (notice != shown_ && form.showNotice(notice))
+            if (notice != shown_ && show(form, notice))
                 shown_ = notice;
             return;
         }
@@ -134,12 +133,27 @@ void StationHost::tellStatusOf(Form& form) {
         // (for less than a minute, or offered again after a refusal).
         const bool allThere = status_.connected && status_.unsent == 0;
         if (!shown_.empty() && allThere &&
-            form.showNotice(QCoreApplication::translate(
-                                "StationHost", "Every run has reached the scoreboard's broker.")
-                                .toStdString()))
+            show(form, QCoreApplication::translate("StationHost",
+                                                   "Every run has reached the scoreboard's broker.")
+                           .toStdString()))
             shown_.clear();
     });
     notice_.start();
+}
+
+bool StationHost::show(Form& form, const std::string& line) {
+    if (!form.showNotice(line))
+        return false;
+    tell(line);
+    return true;
+}
+
+void StationHost::tell(const std::string& line) {
+    // Said once, however often the line shows it again.
+    if (line == told_)
+        return;
+    told_ = line;
+    std::fprintf(stderr, "stiromat: %s\n", line.c_str());
 }
 
 } // namespace stiromat

@@ -27,10 +27,11 @@ class Publisher;
 // and has not marked sent, nudged the moment the form keeps a run. The
 // form's thread never waits on it; once a second it puts on the status
 // line, between runs, what the organiser must know about the broker, and
-// once that runs under an earlier station's name are not sent. Every
-// LiveLook it looks at the form's run and hands what changed to the
-// publisher to show live; the end of a run the moment the form keeps it,
-// or as the game closes during it.
+// once that runs under an earlier station's name are not sent; standard
+// error hears each such line once as it is shown. Every LiveLook it looks
+// at the form's run and hands what changed to the publisher to show live;
+// the end of a run the moment the form keeps it, or as the game closes
+// during it.
 class StationHost {
 public:
     static constexpr std::chrono::milliseconds LiveLook{250};
@@ -53,6 +54,8 @@ private:
     class Nudging;
 
     void tellStatusOf(Form& form);
+    bool show(Form& form, const std::string& line);
+    void tell(const std::string& line);
     void showLive(const std::optional<stations::LiveRun>& run);
 
     EventRecordInterface* record_ = nullptr;
@@ -62,6 +65,7 @@ private:
     stations::StationStatus status_;
     QTimer notice_;
     std::string shown_;
+    std::string told_;
     bool toldOfOthers_ = false;
     stations::LiveWatch live_;
     QTimer liveLook_;

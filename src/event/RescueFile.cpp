@@ -198,7 +198,7 @@ RescueFile::RescueFile(std::string folder, const std::string& recordPath)
                 .string()) {}
 
 std::string RescueFile::folderOf(const char* stateHome, const char* home) {
-    // The base directory specification ignores a relative path.
+    // XDG's base directories leave a relative path out.
     std::filesystem::path base;
     if (stateHome && stateHome[0] == '/')
         base = stateHome;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace stiromat {
 
@@ -72,6 +73,9 @@ public:
     // run's line is the run's), and never in the place of the line that
     // says runs wait to be saved; false when it was not shown.
     bool showNotice(const std::string& line);
+    // Who hears each line about the event record as the status line shows
+    // it.
+    void tellRecordNoticesTo(RecordNotice::Told told) { run_.tellRecordNoticesTo(std::move(told)); }
     // How many finished runs wait to be saved in the event record.
     std::size_t runsWaiting() const { return run_.runsWaiting(); }
 

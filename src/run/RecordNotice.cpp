@@ -37,6 +37,8 @@ void RecordNotice::show(std::string line, bool waiting) {
     shown_ = line;
     waitingShown_ = waiting;
     status_.show(std::move(line));
+    if (told_)
+        told_(shown_);
 }
 
 void RecordNotice::finished(const RecordReport& report) {

@@ -3,6 +3,7 @@
 
 #include "base/EventRecordInterface.h"
 
+#include <functional>
 #include <string>
 
 namespace stiromat {
@@ -16,7 +17,13 @@ class StatusLine;
 // Nothing is said while all goes well.
 class RecordNotice {
 public:
+    using Told = std::function<void(const std::string& line)>;
+
     RecordNotice(StatusLine& status, const Controls& controls);
+
+    // Who hears each line as the status line shows it (the organiser's
+    // terminal); the lines name no player.
+    void tellShownLinesTo(Told told) { told_ = std::move(told); }
 
     void finished(const RecordReport& report);
     // After a try between runs: a changed cause or the runs saved, shown
@@ -32,6 +39,7 @@ private:
 
     StatusLine& status_;
     const Controls& controls_;
+    Told told_;
     std::string shown_;
     bool waitingShown_ = false;
 };

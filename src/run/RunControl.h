@@ -5,6 +5,7 @@
 #include "run/RecordNotice.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace stiromat {
 
@@ -26,6 +27,7 @@ public:
     // How many runs waited for the record after its last report.
     std::size_t runsWaiting() const { return waiting_; }
     bool showsWaitingRuns() const { return notice_.showsWaitingRuns(); }
+    void tellRecordNoticesTo(RecordNotice::Told told) { notice_.tellShownLinesTo(std::move(told)); }
 
 private:
     FormContext form_;

@@ -70,8 +70,10 @@ BoardView Board::view(Time now) const {
         const bool latest = highlighted && ranked.run.runId == latestId_;
         if (view.top.size() < top_)
             view.top.push_back(rowOf(ranked, latest));
-        if (latest)
+        if (latest) {
             view.latest = rowOf(ranked, true);
+            view.latestRunId = ranked.run.runId;
+        }
         if (view.top.size() >= top_ && (!highlighted || view.latest))
             break;
     }

@@ -39,6 +39,8 @@ public:
     // nothing while no run is highlighted.
     std::optional<Time> highlightEnds(Time now) const;
     std::size_t size() const { return ranked_.size(); }
+    // Every run, best first, with its place now.
+    const std::vector<RankedRun>& ranked() const { return ranked_; }
 
 private:
     std::size_t top_;

@@ -74,6 +74,9 @@ struct BoardView {
     std::vector<DrivingRow> driving;
     std::vector<StationRow> stations;
     std::size_t ignored = 0;
+    // The latest run's id while it is highlighted, for the code of its own
+    // page; never shown, nor on the page or in /scores.json.
+    std::string latestRunId;
 
     // Whether the latest run needs a line of its own below the best.
     bool latestBelowTop() const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoreboard/BoardWindow.h"
 
+#include "scoreboard/BoardCodes.h"
 #include "scoreboard/BoardColours.h"
 #include "scoreboard/BoardLine.h"
 #include "scoreboard/DrivingBand.h"
@@ -52,13 +53,14 @@ BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     shared_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setPalette(dim);
 
+    // The lines, at their right the codes when there are any, and then
+    // who is driving while anybody does.
     auto* columns = new QHBoxLayout(this);
     columns->setSpacing(0);
     auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     columns->addLayout(layout, ScoresWidth);
     columns->addWidget(driving_, BandWidth);
-    layout->setSpacing(0);
     layout->addWidget(title_, 2);
     layout->addWidget(empty_, 1);
     for (std::size_t i = 0; i < top; ++i) {
@@ -86,6 +88,29 @@ void BoardWindow::showBoard(const BoardView& view) {
     latest_->setRow(view.latestBelowTop() ? view.latest : std::nullopt);
     shared_->setText(view.sharedText());
     driving_->setRows(view.driving);
+    band_ = nullptr;
+    if (view.latest)
+        for (BoardLine* line : lines_)
+            if (line->highlighted())
+                band_ = line;
+    if (latest_->highlighted())
+        band_ = latest_;
+    bandRun_ = band_ ? view.latestRunId : std::string();
+    if (codes_)
+        codes_->showRun(bandRun_, band_);
+}
+
+void BoardWindow::setTitle(const QString& title) {
+    title_->setText(title.isEmpty() ? tr("Top scores") : title);
+}
+
+void BoardWindow::showCodes(const QString& pageAddress, RunTokens tokens) {
+    delete codes_;
+    codes_ = new BoardCodes(pageAddress, std::move(tokens), this);
+    // Beside the lines, so that the run's code stands by its band.
+    static_cast<QHBoxLayout*>(layout())->insertWidget(1, codes_);
+    codes_->scale(height());
+    codes_->showRun(bandRun_, band_);
 }
 
 void BoardWindow::setStatus(const QString& status) {
@@ -116,6 +141,8 @@ void BoardWindow::scale() {
     shared_->setFont(font);
     font.setPixelSize(std::max(10, text / 3));
     status_->setFont(font);
+    if (codes_)
+        codes_->scale(height());
 }
 
 void BoardWindow::keyPressEvent(QKeyEvent* event) {

@@ -42,6 +42,7 @@ public:
     // The runs going on now, as the stations show them.
     void takeLive(const std::vector<stations::LiveRun>& runs);
     const BoardView& view() const { return view_; }
+    const Board& board() const { return board_; }
 
 signals:
     void changed(const stiromat::scoreboard::BoardView& view);

@@ -4,6 +4,7 @@
 #include "language/Catalogue.h"
 #include "stations/NameRule.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace stiromat::scoreboard {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int MostLines = 100;
 constexpr int MostScreens = 99;
+// Characters in a title: a line across the board.
+constexpr int LongestTitle = 80;
 
 // A whole number from least to most, or nothing.
 std::optional<int> wholeNumber(const QString& text, int least, int most) {
@@ -30,7 +33,8 @@ QString say(const char* text) {
 QString clash(const Options& options, const cli::CommandLine& line) {
     const QString batch = options.exportCsv.isEmpty() ? "--erase-addresses" : "--export-csv";
     if (options.batch()) {
-        for (const char* name : {"http", "fullscreen", "screen", "top", "headless"})
+        for (const char* name :
+             {"http", "fullscreen", "screen", "top", "headless", "no-qr", "title"})
             if (line.isSet(QString::fromLatin1(name)))
                 return language::translate("ScoreboardCommandLine",
                                            "%1 shows no board; leave out --%2")
@@ -49,7 +53,7 @@ QString clash(const Options& options, const cli::CommandLine& line) {
             return language::translate(
                 "ScoreboardCommandLine",
                 "--headless shows no window, so it needs --http to serve the page");
-        for (const char* name : {"fullscreen", "screen"})
+        for (const char* name : {"fullscreen", "screen", "no-qr"})
             if (line.isSet(QString::fromLatin1(name)))
                 return language::translate("ScoreboardCommandLine",
                                            "--headless shows no window; leave out --%1")
@@ -107,6 +111,19 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         QCommandLineOption(QStringLiteral("headless"),
                            language::translate("ScoreboardCommandLine",
                                                "No window, only the page; needs no display.")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("no-qr"),
+        language::translate("ScoreboardCommandLine",
+                            "No QR codes on the board: without it, a page served to other "
+                            "computers puts its address there as a code for phones, and the "
+                            "latest run the address of its own page.")));
+    line.addOption(QCommandLineOption(
+        QStringLiteral("title"),
+        language::translate("ScoreboardCommandLine",
+                            "The event's name above the scores and in the page's title, such "
+                            "as \"Open day at the mill\" (default: the --event-name given, else "
+                            "\"Top scores\")."),
+        say(QT_TRANSLATE_NOOP("ScoreboardCommandLine", "TEXT"))));
     line.addOption(QCommandLineOption(
         QStringLiteral("export-csv"),
         language::translate("ScoreboardCommandLine",
@@ -188,6 +205,19 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         return wrong(say(QT_TRANSLATE_NOOP("ScoreboardCommandLine",
                                            "--export-csv needs the path of the file to write")));
     options.eraseAddresses = line.isSet(QStringLiteral("erase-addresses"));
+    options.codes = !line.isSet(QStringLiteral("no-qr"));
+    if (line.isSet(QStringLiteral("title"))) {
+        options.title = line.value(QStringLiteral("title")).trimmed();
+        const bool control = std::any_of(options.title.begin(), options.title.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control;
+        });
+        if (options.title.isEmpty() || options.title.size() > LongestTitle || control)
+            return wrong(language::translate("ScoreboardCommandLine",
+                                             "--title needs the event's name in one line of 1 "
+                                             "to %1 characters, not \"%2\"")
+                             .arg(LongestTitle)
+                             .arg(line.value(QStringLiteral("title"))));
+    }
     options.broker = stations::brokerOptions(
         [&line](const QString& name) -> std::optional<QString> {
             if (!line.isSet(name))
@@ -197,6 +227,8 @@ ScoreboardCommandLine ScoreboardCommandLine::read(const QStringList& arguments,
         brokerPassword, stations::BoardUser);
     if (!options.broker.problem.isEmpty())
         return wrong(options.broker.problem);
+    if (options.title.isEmpty() && line.isSet(QStringLiteral("event-name")))
+        options.title = QString::fromStdString(options.broker.event);
     if (const QString problem = clash(options, line); !problem.isEmpty())
         return wrong(problem);
     return read;

@@ -23,6 +23,12 @@ struct Options {
     bool headless = false;
     QString exportCsv;
     bool eraseAddresses = false;
+    // The codes for phones on the board window, where the page is served
+    // off loopback.
+    bool codes = true;
+    // The event's name above the scores and in the page's title: --title,
+    // else the event's name on the broker when one was given; or empty.
+    QString title;
     // The event's broker, whose runs the board shows; the record then
     // keeps the merged runs, names and scores only.
     stations::BrokerOptions broker;

@@ -30,8 +30,9 @@ QHttpServerResponse asset(const QByteArray& type, const QByteArray& body) {
     return response;
 }
 
-// The page in the language spoken: each {{word}} of its template filled in.
-QByteArray translated(QByteArray page) {
+// The page in the language spoken: each {{word}} of its template filled in,
+// and the event's name, when there is one, in its title and heading.
+QByteArray translated(QByteArray page, const QString& event) {
     static const std::pair<const char*, const char*> words[] = {
         {"title", QT_TRANSLATE_NOOP("WebBoard", "Stiromat-Orn · Top scores")},
         {"heading", QT_TRANSLATE_NOOP("WebBoard", "Top scores")},
@@ -42,6 +43,12 @@ QByteArray translated(QByteArray page) {
         {"driving", QT_TRANSLATE_NOOP("WebBoard", "Now driving")},
     };
     page.replace("{{lang}}", language::codeOf(language::spoken()).toUtf8());
+    if (!event.isEmpty()) {
+        // A brace of the organiser's as an entity: never a word to fill.
+        const QByteArray name = event.toHtmlEscaped().toUtf8().replace("{", "&#123;");
+        page.replace("{{title}}", name + " · {{heading}}");
+        page.replace("<h1>{{heading}}</h1>", "<h1>" + name + "</h1>");
+    }
     for (const auto& [name, text] : words)
         page.replace("{{" + QByteArray(name) + "}}",
                      language::translate("WebBoard", text).toHtmlEscaped().toUtf8());
@@ -53,15 +60,28 @@ QByteArray translated(QByteArray page) {
 WebBoard::WebBoard(const ConnectionLimits& limits, QObject* parent)
     : QObject(parent), limits_(limits), board_(boardJson({})),
       boardText_(QString::fromUtf8(board_)) {
-    const QByteArray page = translated(pageFile(QStringLiteral("index.html")));
+    page_ = translated(pageFile(QStringLiteral("index.html")), {});
     const QByteArray script = pageFile(QStringLiteral("board.js"));
     const QByteArray style = pageFile(QStringLiteral("board.css"));
     using Method = QHttpServerRequest::Method;
-    server_.route("/", Method::Get, [page] { return asset("text/html; charset=utf-8", page); });
+    server_.route("/", Method::Get, [this] { return asset("text/html; charset=utf-8", page_); });
     server_.route("/board.js", Method::Get,
                   [script] { return asset("text/javascript; charset=utf-8", script); });
     server_.route("/board.css", Method::Get,
                   [style] { return asset("text/css; charset=utf-8", style); });
+    const QByteArray runStyle = pageFile(QStringLiteral("run.css"));
+    server_.route("/run.css", Method::Get,
+                  [runStyle] { return asset("text/css; charset=utf-8", runStyle); });
+    // A token that names no run tells nothing: not found, like any address
+    // the server does not know.
+    server_.route("/run/<arg>", Method::Get, [this](const QString& token) {
+        const auto page = runPages_ ? runPages_(token) : std::nullopt;
+        if (!page)
+            return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+        QHttpServerResponse response("text/html; charset=utf-8", *page);
+        response.setHeader("Cache-Control", "no-store");
+        return response;
+    });
     server_.route("/scores.json", Method::Get, [this] {
         QHttpServerResponse response("application/json", board_);
         response.setHeader("Cache-Control", "no-store");
@@ -99,6 +119,10 @@ WebBoard::~WebBoard() {
         viewer->disconnect(this);
         delete viewer;
     }
+}
+
+void WebBoard::setTitle(const QString& title) {
+    page_ = translated(pageFile(QStringLiteral("index.html")), title);
 }
 
 std::uint16_t WebBoard::listen(const HttpAddress& where) {

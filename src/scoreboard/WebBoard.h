@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QWebSocket;
@@ -25,7 +27,8 @@ class PageServer;
 // The board on the web, from Qt's HTTP server: the live page at "/", in
 // the language the program speaks, with its script and style (nothing
 // from elsewhere), the board as JSON at
-// "/scores.json", and at "/live" a WebSocket over which every open page is
+// "/scores.json", each run's own page at "/run/TOKEN" as the caller gives
+// it, and at "/live" a WebSocket over which every open page is
 // sent the board when it changes, and again every KeepAlive so that a page
 // notices a link that died without a word. Its connections are held to
 // their limits (PageServer). What the board holds is the caller's; it is
@@ -46,6 +49,12 @@ public:
     // Starts serving; gives the port taken. Throws std::runtime_error with
     // the reason when it cannot.
     std::uint16_t listen(const HttpAddress& where);
+    // The event's name in the page's title and heading; empty for none.
+    void setTitle(const QString& title);
+    // What answers "/run/TOKEN": the run's page, or nothing for not found.
+    void setRunPages(std::function<std::optional<QByteArray>(const QString&)> pages) {
+        runPages_ = std::move(pages);
+    }
     // The board as JSON, for every page from now on and for those open.
     void publish(const QByteArray& board);
     std::size_t viewers() const { return viewers_.size(); }
@@ -60,6 +69,8 @@ private:
     ConnectionLimits limits_;
     QHttpServer server_;
     std::vector<QPointer<PageServer>> listening_;
+    QByteArray page_;
+    std::function<std::optional<QByteArray>(const QString&)> runPages_;
     QByteArray board_;
     QString boardText_;
     std::vector<QWebSocket*> viewers_;

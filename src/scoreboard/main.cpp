@@ -10,19 +10,22 @@
 #include "event/RecordFailure.h"
 #include "language/Catalogue.h"
 #include "scoreboard/BoardJson.h"
+#include "scoreboard/BoardKey.h"
 #include "scoreboard/BoardWindow.h"
 #include "scoreboard/Export.h"
 #include "scoreboard/LiveBoard.h"
 #include "scoreboard/MergedKeeper.h"
 #include "scoreboard/MergedRecord.h"
 #include "scoreboard/Options.h"
+#include "scoreboard/PhoneAddresses.h"
 #include "scoreboard/RecordFeed.h"
+#include "scoreboard/RunPages.h"
+#include "scoreboard/RunTokens.h"
 #include "scoreboard/WebBoard.h"
 #include "stations/Subscriber.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QNetworkInterface>
 #include <QScreen>
 
 #include <csignal>
@@ -30,6 +33,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -90,15 +94,9 @@ int runBatch(const Options& options) {
     return 0;
 }
 
-// Says where the page is; for an address every network reaches, the
-// addresses a phone in the hall would use.
-void announce(const HttpAddress& where, std::uint16_t port) {
-    const auto url = [port](const QHostAddress& host) {
-        const QString text = host.protocol() == QAbstractSocket::IPv6Protocol
-                                 ? "[" + host.toString() + "]"
-                                 : host.toString();
-        return "http://" + text.toStdString() + ":" + std::to_string(port) + "/";
-    };
+// Says where the page is, and the addresses a phone in the hall would use,
+// the one the board's code shows first.
+void announce(const HttpAddress& where, std::uint16_t port, const std::vector<QString>& phones) {
     if (!where.host.isLoopback())
         complain(stiromat::language::translate(
                      "Scoreboard", "warning: serving the page on %1:%2, which is not loopback: "
@@ -106,22 +104,28 @@ void announce(const HttpAddress& where, std::uint16_t port) {
                      .arg(where.host.toString())
                      .arg(port));
     std::cout << stiromat::language::translate("Scoreboard", "Serving the board on %1")
-                     .arg(fromStd(url(where.host)))
+                     .arg(pageAddress(where.host, port))
                      .toStdString()
               << std::endl;
-    const bool everyNetwork = where.host == QHostAddress::Any ||
-                              where.host == QHostAddress::AnyIPv4 ||
-                              where.host == QHostAddress::AnyIPv6;
-    if (!everyNetwork)
-        return;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (!address.isLoopback() && !address.isLinkLocal() &&
-            address.protocol() == QAbstractSocket::IPv4Protocol)
-            std::cout << stiromat::language::translate("Scoreboard",
-                                                       "Phones on that network open %1")
-                             .arg(fromStd(url(address)))
-                             .toStdString()
-                      << std::endl;
+    for (const QString& phone : phones)
+        std::cout << stiromat::language::translate("Scoreboard", "Phones on that network open %1")
+                         .arg(phone)
+                         .toStdString()
+                  << std::endl;
+}
+
+// The key of the run pages' addresses: made once for the organiser when
+// the page is served to other computers, for this run only on loopback.
+RunTokens runTokens(bool offLoopback) {
+    if (!offLoopback)
+        return RunTokens(BoardKey::fresh());
+    const BoardKey key =
+        BoardKey::load(BoardKey::pathOf(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    if (!key.problem.isEmpty())
+        complain(stiromat::language::translate(
+                     "Scoreboard", "%1; the addresses of run pages hold until the board ends")
+                     .arg(key.problem));
+    return RunTokens(key.key);
 }
 
 // Puts the window on the screen asked for, or the first; false when there
@@ -222,18 +226,32 @@ int serve(Options options, QCoreApplication& application) {
         }
         window = std::make_unique<BoardWindow>(static_cast<std::size_t>(options.top));
     }
+    if (window)
+        window->setTitle(options.title);
+    LiveBoard board(static_cast<std::size_t>(options.top));
+    // Before the page, which asks them, so that they go after it.
+    std::unique_ptr<RunPages> runPages;
     std::unique_ptr<WebBoard> web;
     if (options.http) {
         web = std::make_unique<WebBoard>();
+        web->setTitle(options.title);
+        std::vector<QString> phones;
         try {
-            announce(*options.http, web->listen(*options.http));
+            const std::uint16_t port = web->listen(*options.http);
+            phones = phoneAddresses(*options.http, port);
+            announce(*options.http, port, phones);
         } catch (const std::runtime_error& failure) {
             complain(failure.what());
             return 1;
         }
+        const RunTokens tokens = runTokens(!phones.empty());
+        runPages = std::make_unique<RunPages>(board, tokens);
+        runPages->setTitle(options.title);
+        web->setRunPages([&runPages](const QString& token) { return runPages->page(token); });
+        if (window && options.codes && !phones.empty())
+            window->showCodes(phones.front(), tokens);
     }
 
-    LiveBoard board(static_cast<std::size_t>(options.top));
     QObject::connect(&board, &LiveBoard::changed, &board, [&](const BoardView& view) {
         if (window)
             window->showBoard(view);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real game on a virtual X screen, its event record made read-only
-// while it plays, so that its runs wait in memory: closing its window asks
+// while it plays, so that its runs wait in memory: standard error hears
+// what the error line says of them, once each line; closing its window asks
 // first and stays open unless told otherwise; a signal, also with that
 // question open, ends it with the runs in a rescue file readable by its
 // owner only, which the next start offers and takes back into the record
@@ -93,6 +94,16 @@ protected:
             << "status " << *ended << " after " << after;
     }
 
+    // What the game writes to standard error until it has said this line,
+    // or the time is up.
+    static std::string errorsUntil(ChildProcess& game, const std::string& line) {
+        std::string said;
+        for (const auto deadline = Clock::now() + Patience;
+             said.find(line) == std::string::npos && Clock::now() < deadline && game.running();)
+            said += game.readErrors(100ms);
+        return said;
+    }
+
     std::vector<event::Run> inRecord() { return event::RecordReader(path).runs(); }
     event::RescueFile rescueFile() { return event::RescueFile(rescueFolder, path); }
 
@@ -146,6 +157,33 @@ TEST_F(RescueEndToEndTest, ASignalRescuesTheRunsThatWaitAndTheNextStartTakesThem
     ::kill(game->pid(), SIGTERM);
     expectEnded(*game, 0, "SIGTERM");
     EXPECT_FALSE(rescueFile().exists()) << "nothing waited, yet a rescue file was made";
+}
+
+// The organiser's terminal keeps what the error line said of the record,
+// each line once as it is shown, though the runs are tried every second.
+TEST_F(RescueEndToEndTest, StandardErrorHearsEachRecordNoticeOnceAsItIsShown) {
+    const auto game = gameWithARunWaiting();
+    ASSERT_FALSE(HasFailure());
+    const std::string waiting = "stiromat: Error 4B Run not saved: the record is read-only\n";
+    const std::string saved = "stiromat: Saved 1 run that waited\n";
+    std::string said = errorsUntil(*game, waiting);
+    ASSERT_NE(said.find(waiting), std::string::npos) << said;
+    said += game->readErrors(3s);
+    allowWrites(true);
+    said += errorsUntil(*game, saved);
+    ASSERT_NE(said.find(saved), std::string::npos) << said;
+    said += game->readErrors(3s);
+    const auto count = [&said](const std::string& line) {
+        std::size_t n = 0;
+        for (auto at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(waiting), 1u) << said;
+    EXPECT_EQ(count(saved), 1u) << said;
+    EXPECT_EQ(said.find(GameOnScreen::PlayerName), std::string::npos) << said;
+    EXPECT_EQ(said.find(GameOnScreen::PlayerStreet), std::string::npos) << said;
+    EXPECT_EQ(inRecord().size(), 1u);
 }
 
 // How an offer of rescued runs is left without taking them.

@@ -6,6 +6,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/LineClient.h"
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +46,6 @@ int connectTo(const std::string& address) {
 
 void say(int fd, const std::string& bytes) {
     ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-}
-
-// Resident memory of a process in KiB.
-long residentKiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 // brick-sim serving headless on a free loopback port, and the crowd of

@@ -153,8 +153,7 @@ TEST(RescueFolder, FollowsTheStateHomeElseTheHomeFolder) {
     EXPECT_EQ(event::RescueFile::folderOf("/var/st", "/home/anna"), "/var/st/stiromat/rescue");
     EXPECT_EQ(event::RescueFile::folderOf(nullptr, "/home/anna"),
               "/home/anna/.local/state/stiromat/rescue");
-    // A relative state home is ignored, as the base directory
-    // specification says.
+    // A relative state home is left out, as XDG's base directories have it.
     EXPECT_EQ(event::RescueFile::folderOf("state", "/home/anna"),
               "/home/anna/.local/state/stiromat/rescue");
     EXPECT_EQ(event::RescueFile::folderOf("", nullptr), "");

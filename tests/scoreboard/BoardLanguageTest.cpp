@@ -3,9 +3,14 @@
 // on them one of the catalogue's in it. Run once under a Dutch and once
 // under an English locale.
 #include "Fetch.h"
+#include "SampleRuns.h"
+#include "scoreboard/BoardCodes.h"
 #include "scoreboard/BoardJson.h"
 #include "scoreboard/BoardView.h"
 #include "scoreboard/BoardWindow.h"
+#include "scoreboard/CodeBox.h"
+#include "scoreboard/LiveBoard.h"
+#include "scoreboard/RunPages.h"
 #include "scoreboard/WebBoard.h"
 #include "support/ShownLanguage.h"
 
@@ -35,6 +40,48 @@ TEST_F(BoardLanguageTest, TheWindow) {
     window.show();
     QApplication::processEvents();
     EXPECT_EQ(shown.foreignTexts(window), QStringList());
+}
+
+TEST_F(BoardLanguageTest, TheWordsBesideTheLatestRunsCode) {
+    BoardWindow window(10);
+    window.showCodes("http://192.168.1.23:8080/", RunTokens(QByteArray(32, 'k')));
+    BoardView view;
+    view.top = {{1, "1234", 900, true}};
+    view.latest = view.top[0];
+    view.latestRunId = "8d3c1a7e-0b6f-4c1e-9a51-3f2d7e5c9b10";
+    window.show();
+    window.showBoard(view);
+    QApplication::processEvents();
+    const QString caption = window.codes()->run()->caption();
+    ASSERT_FALSE(caption.isEmpty());
+    EXPECT_TRUE(shown.speaks(caption)) << caption.toStdString();
+}
+
+TEST_F(BoardLanguageTest, TheRunsOwnPage) {
+    LiveBoard board(10);
+    const RunTokens tokens(QByteArray(32, 'k'));
+    RunPages pages(board, tokens);
+    event::Run run = test::sampleRun("1234", 900);
+    run.finished = "2024-05-18T12:03:07.250Z";
+    board.take({run});
+    const auto page = pages.page(tokens.token(run.runId));
+    ASSERT_TRUE(page);
+    const QString html = QString::fromUtf8(*page);
+    EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"%1\">").arg(language::codeOf(spoken))));
+    // Its words: the headings of the values, the place, the way to the
+    // board and the page's title; the values are the run's.
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral(
+        "<(?:dt|title|a href=\"/\")>([^<]*)<|id=\"place\" class=\"place\">([^<]*)<"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        words
+            << QTextDocumentFragment::fromHtml(match.captured(1) + match.captured(2)).toPlainText();
+    }
+    EXPECT_EQ(words.size(), 8) << html.toStdString();
+    for (const QString& text : words)
+        EXPECT_TRUE(shown.speaks(text)) << text.toStdString();
+    EXPECT_TRUE(html.contains(spoken == language::Language::Dutch ? " mei 2024" : " May 2024"));
 }
 
 // A board whose last place more runs share than it has lines for.

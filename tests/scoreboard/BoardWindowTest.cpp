@@ -3,11 +3,15 @@
 // cut short rather than widening the board, the latest run on its band in
 // its place or on a line of its own, the runs that share the last place
 // without a line counted under the best, text that scales with the
-// screen, and beside the scores the band of who is driving, which leaves
-// their text as it was.
+// screen, the event's name above the scores, the codes for phones read
+// back by an independent reader, and at the right the band of who is
+// driving, which leaves the scores' text as it was.
 
 #include "scoreboard/BoardWindow.h"
+#include "CodeReader.h"
+#include "scoreboard/BoardCodes.h"
 #include "scoreboard/BoardLine.h"
+#include "scoreboard/CodeBox.h"
 #include "scoreboard/DrivingBand.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +200,119 @@ TEST_F(BoardWindowTest, CountsTheRunsGoingOnThatTheBandHasNoRoomFor) {
             << line->name()->text().toStdString();
     EXPECT_LE(band->more()->geometry().bottom(), band->height());
     EXPECT_EQ(window_.width(), 1920);
+}
+
+TEST_F(BoardWindowTest, PutsTheEventsNameAboveTheScores) {
+    EXPECT_EQ(window_.title()->text(), "Top scores");
+    window_.setTitle("Open dag <b>De Wielen</b>");
+    EXPECT_EQ(window_.title()->text(), "Open dag <b>De Wielen</b>");
+    EXPECT_EQ(window_.title()->textFormat(), Qt::PlainText);
+    window_.setTitle({});
+    EXPECT_EQ(window_.title()->text(), "Top scores");
+}
+
+const QString Page = "http://192.168.1.23:8080/";
+const QByteArray Key(32, 'k');
+
+// A rectangle of a widget in the window's coordinates.
+QRect inWindow(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+class BoardWithCodes : public BoardWindowTest {
+protected:
+    void SetUp() override {
+        BoardWindowTest::SetUp();
+        window_.showCodes(Page, RunTokens(Key));
+        QApplication::processEvents();
+    }
+    // The board with the latest run on its band, at place `rank` (0 for
+    // below the best).
+    BoardView latestAt(int rank) {
+        BoardView view = boardOf(10);
+        BoardRow latest{rank > 0 ? rank : 31, "Nieuw", 500, true};
+        if (rank > 0)
+            view.top[rank - 1] = latest;
+        view.latest = latest;
+        view.latestRunId = "8d3c1a7e-0b6f-4c1e-9a51-3f2d7e5c9b10";
+        return view;
+    }
+    QString runPage() const {
+        return Page + "run/" + RunTokens(Key).token("8d3c1a7e-0b6f-4c1e-9a51-3f2d7e5c9b10");
+    }
+};
+
+TEST_F(BoardWithCodes, ShowsThePagesAddressAsACodeAReaderReadsAndWritesItBeneath) {
+    window_.showBoard(boardOf(10));
+    QApplication::processEvents();
+    EXPECT_EQ(test::readCodes(window_.grab().toImage()), QStringList{Page});
+    const CodeBox* code = window_.codes()->page();
+    EXPECT_EQ(code->caption(), Page);
+    // Large enough for a phone across a hall, each module whole pixels.
+    EXPECT_GE(code->side(), 250);
+    EXPECT_LE(code->side(), 1080 / 3);
+    EXPECT_EQ(code->side() % code->modules(), 0);
+    // Beside the scores, never over them, which stay as large as before.
+    const QRect codes = inWindow(window_.codes());
+    EXPECT_LE(codes.width(), 1920 / 5);
+    for (const BoardLine* line : window_.lines()) {
+        EXPECT_LE(inWindow(line->score()).right(), codes.left());
+        EXPECT_EQ(line->score()->text().isEmpty(), false);
+    }
+    EXPECT_GE(QFontMetrics(window_.lines()[0]->name()->font()).capHeight(), 36);
+    EXPECT_TRUE(window_.codes()->run()->isHidden());
+}
+
+TEST_F(BoardWithCodes, ShowsTheLatestRunsOwnPageAsASmallerCodeBesideItsBand) {
+    for (const int rank : {4, 10, 0}) {
+        const BoardView view = latestAt(rank);
+        window_.showBoard(view);
+        QApplication::processEvents();
+        EXPECT_EQ(test::readCodes(window_.grab().toImage()), (QStringList{Page, runPage()}))
+            << rank;
+        const CodeBox* run = window_.codes()->run();
+        EXPECT_LT(run->side(), window_.codes()->page()->side());
+        EXPECT_GE(run->side(), 150);
+        // Beside the band, at its height as far as the page's code lets it.
+        const BoardLine* band = rank > 0 ? window_.lines()[rank - 1] : window_.latestLine();
+        ASSERT_TRUE(band->highlighted());
+        const QRect code = inWindow(run);
+        EXPECT_LT(code.top(), inWindow(band).bottom()) << rank;
+        EXPECT_GT(code.top() + run->side(), inWindow(band).top()) << rank;
+        EXPECT_GT(code.top(), inWindow(window_.codes()->page()).bottom());
+        EXPECT_LE(code.bottom(), window_.height());
+    }
+    // Gone with the band.
+    window_.showBoard(boardOf(10));
+    QApplication::processEvents();
+    EXPECT_EQ(test::readCodes(window_.grab().toImage()), QStringList{Page});
+}
+
+TEST_F(BoardWithCodes, KeepsTheCodesBesideTheScoresWithWhoIsDrivingAtTheRight) {
+    BoardView view = latestAt(4);
+    view.driving = drivingAt(3);
+    window_.showBoard(view);
+    QApplication::processEvents();
+    ASSERT_TRUE(window_.drivingBand()->isVisible());
+    EXPECT_EQ(test::readCodes(window_.grab().toImage()), (QStringList{Page, runPage()}));
+    const QRect codes = inWindow(window_.codes());
+    for (const BoardLine* line : window_.lines())
+        EXPECT_LE(inWindow(line->score()).right(), codes.left());
+    EXPECT_GE(inWindow(window_.drivingBand()).left(), codes.right());
+    EXPECT_LE(inWindow(window_.drivingBand()).right(), window_.width());
+    // The run's code by its band still, the scores as large as before.
+    const QRect code = inWindow(window_.codes()->run());
+    EXPECT_LT(code.top(), inWindow(window_.lines()[3]).bottom());
+    EXPECT_GT(code.bottom(), inWindow(window_.lines()[3]).top());
+    EXPECT_GE(QFontMetrics(window_.lines()[0]->name()->font()).capHeight(), 36);
+    EXPECT_EQ(window_.width(), 1920);
+}
+
+TEST_F(BoardWindowTest, ShowsNoCodeUnlessAsked) {
+    window_.showBoard(boardOf(10));
+    QApplication::processEvents();
+    EXPECT_EQ(window_.codes(), nullptr);
+    EXPECT_EQ(test::readCodes(window_.grab().toImage()), QStringList());
 }
 
 } // namespace

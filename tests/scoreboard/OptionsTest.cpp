@@ -48,6 +48,21 @@ TEST(Options, ServesLoopbackUnlessToldOtherwise) {
     EXPECT_EQ(read({"--http", "[::]:0"}).options.http->host, QHostAddress(QHostAddress::AnyIPv6));
 }
 
+TEST(Options, PutsCodesOnTheBoardUnlessToldNotTo) {
+    EXPECT_TRUE(read({"--http", "0.0.0.0:8080"}).options.codes);
+    EXPECT_FALSE(read({"--http", "0.0.0.0:8080", "--no-qr"}).options.codes);
+}
+
+TEST(Options, TakesTheEventsNameFromTheTitleOrElseTheBroker) {
+    EXPECT_EQ(read({}).options.title, "");
+    EXPECT_EQ(read({"--title", " Open dag De Wielen "}).options.title, "Open dag De Wielen");
+    const QStringList broker{"--broker", "mqtt://127.0.0.1", "--event-name", "wielen-2026"};
+    EXPECT_EQ(read(broker).options.title, "wielen-2026");
+    EXPECT_EQ(read(broker + QStringList{"--title", "Open dag"}).options.title, "Open dag");
+    // The broker's default event is no name of the organiser's.
+    EXPECT_EQ(read({"--broker", "mqtt://127.0.0.1"}).options.title, "");
+}
+
 TEST(Options, TakesTheRecordFromTheEnvironmentUnlessNamed) {
     EXPECT_EQ(read({}, "env.db").options.event, "env.db");
     EXPECT_EQ(read({"--event", "own.db"}, "env.db").options.event, "own.db");
@@ -109,7 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Wrong{"HeadlessFullscreen",
                           {"--event", "e.db", "--headless", "--http", "0", "--fullscreen"},
                           "--fullscreen"},
-                    Wrong{"HeadlessWithoutRecord", {"--headless", "--http", "0"}, "--event"}),
+                    Wrong{"HeadlessWithoutRecord", {"--headless", "--http", "0"}, "--event"},
+                    Wrong{"HeadlessWithoutCodes",
+                          {"--event", "e.db", "--headless", "--http", "0", "--no-qr"},
+                          "--no-qr"},
+                    Wrong{"ExportWithTitle",
+                          {"--event", "e.db", "--export-csv", "o.csv", "--title", "Fair"},
+                          "--title"},
+                    Wrong{"EmptyTitle", {"--title", " "}, "--title"},
+                    Wrong{"TitleOfTwoLines", {"--title", "Open dag\nDe Wielen"}, "--title"},
+                    Wrong{"TitleTooLong", {"--title", QString(81, 'W')}, "80"}),
     [](const auto& instance) { return std::string(instance.param.label); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PageAbuse.h"
 
+#include "support/ResidentMemory.h"
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -171,14 +172,6 @@ rlim_t DescriptorLimit::soft() const {
     rlimit now{};
     ::getrlimit(RLIMIT_NOFILE, &now);
     return now.rlim_cur;
-}
-
-long residentKiB(int pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 long openDescriptors(int pid) {

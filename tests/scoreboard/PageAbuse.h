@@ -50,9 +50,6 @@ private:
     rlimit saved_{};
 };
 
-// A program's resident memory in KiB, and its open descriptors; -1 when
-// they cannot be read.
-long residentKiB(int pid);
 long openDescriptors(int pid);
 
 } // namespace stiromat::scoreboard::test

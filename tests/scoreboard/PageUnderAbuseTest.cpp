@@ -14,6 +14,7 @@
 #include "ScoreboardProcess.h"
 #include "stations/StationFixture.h"
 #include "support/ChildProcess.h"
+#include "support/ResidentMemory.h"
 
 #include "event/RecordReader.h"
 #include "event/RecordWriter.h"
@@ -181,7 +182,7 @@ TEST_F(PageUnderAbuse, GivesBackWhatHostileRequestsTook) {
     ASSERT_TRUE(waitFor([&] { return runsOn(board.url) == 1; }));
     const int pid = board.process->pid();
     const long descriptors = test::openDescriptors(pid);
-    const long before = test::residentKiB(pid);
+    const long before = stiromat::test::residentKiB(pid);
 
     test::sendHostileRequests(portOf(board.url), 3000, 100, 500ms);
 
@@ -189,7 +190,7 @@ TEST_F(PageUnderAbuse, GivesBackWhatHostileRequestsTook) {
     // time, the rest at once.
     EXPECT_TRUE(waitFor([&] { return test::openDescriptors(pid) <= descriptors; }, 60000))
         << test::openDescriptors(pid) << " descriptors open, " << descriptors << " before";
-    const long grown = test::residentKiB(pid) - before;
+    const long grown = stiromat::test::residentKiB(pid) - before;
     EXPECT_LT(grown, 24 * 1024) << grown << " KiB more resident";
     EXPECT_EQ(runsOn(board.url), 1);
 }

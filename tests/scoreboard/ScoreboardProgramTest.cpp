@@ -11,6 +11,7 @@
 #include "SampleRuns.h"
 #include "ScoreboardProcess.h"
 #include "support/ChildProcess.h"
+#include "support/ResidentMemory.h"
 
 #include "event/RecordReader.h"
 #include "event/RecordWriter.h"
@@ -175,24 +176,13 @@ TEST(ScoreboardPage, StartsAnewOnARecordMadeAgainAtItsPath) {
     EXPECT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank", "Bram"}; }));
 }
 
-// The program's resident memory, in KiB.
-long residentKiB(int pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 TEST(ScoreboardPage, HoldsNoMoreOfARequestThatNeverEnds) {
     QTemporaryDir folder;
     const std::string record = folder.filePath("event.stiromat").toStdString();
     event::RecordWriter(record).append(sampleRun("Ank", 910));
     ScoreboardProcess board(record, {"--headless"}, NoDisplay);
     ASSERT_TRUE(waitFor([&] { return boardNames(board.url) == QStringList{"Ank"}; }));
-    const long before = residentKiB(board.process->pid());
+    const long before = stiromat::test::residentKiB(board.process->pid());
 
     // A header that goes on and on, 64 MiB of it, sent for as long as the
     // program takes it.
@@ -212,17 +202,20 @@ TEST(ScoreboardPage, HoldsNoMoreOfARequestThatNeverEnds) {
         if (::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0)
             break;
 
-    EXPECT_LT(residentKiB(board.process->pid()) - before, 16 * 1024);
+    EXPECT_LT(stiromat::test::residentKiB(board.process->pid()) - before, 16 * 1024);
     EXPECT_EQ(boardNames(board.url), QStringList{"Ank"});
     ::close(client);
 }
 
 TEST(ScoreboardPage, WarnsWhenEveryNetworkCanReachThePage) {
     QTemporaryDir folder;
+    // The board's key for run pages goes here, not to the tester's home.
+    std::vector<std::string> environment = NoDisplay;
+    environment.push_back("XDG_STATE_HOME=" + folder.path().toStdString());
     ChildProcess program(SCOREBOARD_PROGRAM,
                          {"--event", folder.filePath("e.stiromat").toStdString(), "--headless",
                           "--http", "0.0.0.0:0"},
-                         NoDisplay, ChildProcess::Errors::Captured);
+                         environment, ChildProcess::Errors::Captured);
     const auto serving = program.readLine(30s);
     ASSERT_TRUE(serving.has_value());
     EXPECT_EQ(serving->rfind("Serving the board on http://0.0.0.0:", 0), 0u) << *serving;
