@@ -100,36 +100,33 @@ void fiftyStations(benchmark::State& state, bool driving) {
                              for (const event::Run& run : runs)
                                  page.taken(run, board.runs());
                          });
-        // The live states' updates, and of them those that reached the
-        // viewers (the rest waited for the board's pace).
-        std::vector<qint64> liveWork;
+        // An update from the live states counts when it changed what the
+        // viewers see; most wait for the board's pace, or ride with runs.
         int changes = 0;
         QObject::connect(&board.board(), &scoreboard::LiveBoard::changed,
                          [&changes] { ++changes; });
-        const auto tookLive = [&](qint64 cpu, qint64 elapsed, int changesBefore) {
+        int changesBefore = 0;
+        const auto timed = [&](qint64 cpu, qint64 elapsed) {
+            if (changes == changesBefore)
+                return;
             work.push_back(cpu);
             wall.push_back(elapsed);
-            if (changes != changesBefore)
-                liveWork.push_back(cpu);
         };
         QObject::connect(&board.subscriber(), &stations::Subscriber::live, &board.board(),
                          [&](const std::vector<stations::LiveRun>& runs) {
-                             const int before = changes;
+                             changesBefore = changes;
                              QElapsedTimer clock;
                              clock.start();
                              const qint64 cpu = threadMicroseconds();
                              board.board().takeLive(runs);
-                             tookLive(threadMicroseconds() - cpu, clock.nsecsElapsed() / 1000,
-                                      before);
+                             timed(threadMicroseconds() - cpu, clock.nsecsElapsed() / 1000);
                          });
-        int changesBefore = 0;
+        // The updates the board makes at its own pace, from its timers.
         application->watched = [&](const QObject* receiver) {
             changesBefore = changes;
             return receiver->parent() == &board.board();
         };
-        application->took = [&](qint64 cpu, qint64 elapsed) {
-            tookLive(cpu, elapsed, changesBefore);
-        };
+        application->took = timed;
         std::vector<std::unique_ptr<Station>> stations;
         for (const std::string& name : names)
             stations.push_back(
@@ -186,11 +183,8 @@ void fiftyStations(benchmark::State& state, bool driving) {
         state.counters["update_p99_wall_ms"] = percentile99(wall) / 1000;
         state.counters["finish_to_board_p99_ms"] = percentile99(arrival);
         state.counters["finish_to_page_p99_ms"] = percentile99(page.sinceFinish());
-        if (driving) {
+        if (driving)
             state.counters["live_lines"] = static_cast<double>(board.board().view().driving.size());
-            state.counters["live_updates"] = static_cast<double>(liveWork.size());
-            state.counters["live_update_p99_work_ms"] = percentile99(liveWork) / 1000;
-        }
     }
 }
 
