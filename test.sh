@@ -52,4 +52,5 @@ fuzz page_request_fuzz page-corpus 4096 & first=$!
 fuzz run_message_fuzz run-message-corpus 8192 & second=$!
 wait "$first" || fuzzed=1
 wait "$second" || fuzzed=1
+fuzz live_message_fuzz live-message-corpus 8192 || fuzzed=1
 exit "$fuzzed"

@@ -4,8 +4,8 @@
 # broker listens on the address given, with TLS unless it listens on this
 # computer only or is told --plain; keeps its messages across a restart
 # (persistence on); lets in only the users of its password file; and its
-# ACL lets each station write only under its own station's topics and the
-# scoreboard only read. Each user gets a random password, listed in
+# ACL lets each station write only under its own station's topics (its
+# runs, its run going on now, its state) and the scoreboard only read. Each user gets a random password, listed in
 # FOLDER/credentials for the organiser to hand out; no password ever goes
 # on a command line, where ps would show it. For TLS it makes a certificate
 # authority (FOLDER/ca.crt, kept when it is there already, so that the
@@ -293,10 +293,11 @@ fi
     echo "topic read stiromat/$event/#"
     for station in "$@"; do
         echo
-        echo "# The station $station writes its own runs and state, and knocks and"
-        echo "# answers under its own name, nothing else."
+        echo "# The station $station writes its own runs, its run going on now and"
+        echo "# its state, and knocks and answers under its own name, nothing else."
         echo "user $station"
         echo "topic write stiromat/$event/runs/$station/#"
+        echo "topic write stiromat/$event/live/$station"
         echo "topic readwrite stiromat/$event/stations/$station/#"
     done
 } >"$folder/acl"

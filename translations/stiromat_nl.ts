@@ -106,6 +106,26 @@
         <source>%1 more share place %2</source>
         <translation>Nog %1 ritten delen plaats %2</translation>
     </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>1 point</source>
+        <translation>1 strafpunt</translation>
+    </message>
+    <message>
+        <source>%1 points</source>
+        <translation>%1 strafpunten</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>gefinisht</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestopt</translation>
+    </message>
 </context>
 <context>
     <name>BoardWindow</name>
@@ -498,6 +518,17 @@
     </message>
 </context>
 <context>
+    <name>DrivingBand</name>
+    <message>
+        <source>Now driving</source>
+        <translation>Nu op de baan</translation>
+    </message>
+    <message>
+        <source>%1 more driving</source>
+        <translation>nog %1 op de baan</translation>
+    </message>
+</context>
+<context>
     <name>Endpoints</name>
     <message>
         <source>cannot listen on %1: %2</source>
@@ -729,6 +760,17 @@
     <message>
         <source>the port in the listen address &quot;%1&quot; is not a number from 0 to 65535</source>
         <translation>de poort in het luisteradres &quot;%1&quot; is geen getal van 0 tot 65535</translation>
+    </message>
+</context>
+<context>
+    <name>LiveMessage</name>
+    <message>
+        <source>not a live run&apos;s topic</source>
+        <translation>geen onderwerp van een rit die nu loopt</translation>
+    </message>
+    <message>
+        <source>under another station&apos;s topic</source>
+        <translation>onder het onderwerp van een ander station</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1300,10 @@
     <message>
         <source>%1 messages ignored</source>
         <translation>%1 berichten genegeerd</translation>
+    </message>
+    <message>
+        <source>Now driving</source>
+        <translation>Nu op de baan</translation>
     </message>
 </context>
 <context>

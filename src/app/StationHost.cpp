@@ -9,18 +9,25 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace stiromat {
 
 // The form's record, with a nudge to the publisher after every save, and
-// word when the record was opened afresh at its path.
+// word when the record was opened afresh at its path; a run kept has
+// finished, which the audience hears first.
 class StationHost::Nudging final : public EventRecordInterface {
 public:
-    Nudging(EventRecordInterface& record, stations::Publisher& publisher)
-        : record_(record), publisher_(publisher) {}
+    Nudging(EventRecordInterface& record, stations::Publisher& publisher,
+            std::function<void(const FinishedRun&)> finished)
+        : record_(record), publisher_(publisher), finished_(std::move(finished)) {}
 
     std::vector<FinishedRun> runsSoFar() override { return record_.runsSoFar(); }
-    RecordReport keep(const FinishedRun& run) override { return nudged(record_.keep(run)); }
+    RecordReport keep(const FinishedRun& run) override {
+        finished_(run);
+        return nudged(record_.keep(run));
+    }
     RecordReport saveWaiting() override { return nudged(record_.saveWaiting()); }
 
 private:
@@ -32,16 +39,21 @@ private:
 
     EventRecordInterface& record_;
     stations::Publisher& publisher_;
+    std::function<void(const FinishedRun&)> finished_;
 };
 
 StationHost::StationHost() {
     qRegisterMetaType<stations::StationStatus>();
     notice_.setInterval(1000);
+    liveLook_.setInterval(LiveLook);
+    liveLook_.setTimerType(Qt::PreciseTimer);
 }
 
 StationHost::~StationHost() {
     if (!publisher_)
         return;
+    liveLook_.stop();
+    showLive(live_.stopped());
     QMetaObject::invokeMethod(publisher_, "stop", Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
@@ -57,7 +69,9 @@ void StationHost::open(const GameOptions& options, EventRecordInterface& record)
     publisher_->moveToThread(&thread_);
     QObject::connect(publisher_, &stations::Publisher::statusChanged, &notice_,
                      [this](const stations::StationStatus& status) { status_ = status; });
-    nudging_ = std::make_unique<Nudging>(record, *publisher_);
+    nudging_ = std::make_unique<Nudging>(record, *publisher_, [this](const FinishedRun& run) {
+        showLive(live_.finished(run.seconds, run.points));
+    });
     // Said before the window shows, for the organiser who started it from
     // a terminal; the status line says it too.
     stations::StationStatus atStart;
@@ -76,9 +90,27 @@ EventRecordInterface& StationHost::record() {
     return record_ ? *record_ : NoEventRecord::instance();
 }
 
-void StationHost::tellStatusOf(Form& form) {
+void StationHost::attach(Form& form) {
     if (!publisher_)
         return;
+    tellStatusOf(form);
+    QObject::connect(&liveLook_, &QTimer::timeout, [this, &form] {
+        const RunSoFar run = form.runSoFar();
+        showLive(live_.look({run.run, run.going, run.name, run.seconds, run.points}));
+    });
+    liveLook_.start();
+}
+
+void StationHost::showLive(const std::optional<stations::LiveRun>& run) {
+    if (!run)
+        return;
+    // Queued: the publisher's thread may wait on the network, this one never.
+    QMetaObject::invokeMethod(
+        publisher_, [publisher = publisher_, live = *run] { publisher->showLive(live); },
+        Qt::QueuedConnection);
+}
+
+void StationHost::tellStatusOf(Form& form) {
     QObject::connect(&notice_, &QTimer::timeout, [this, &form] {
         if (status_.underOtherNames > 0 && !toldOfOthers_) {
             if (show(form,

@@ -127,7 +127,7 @@ int main(int argc, char* argv[]) {
         },
         Qt::QueuedConnection);
     event.saveWaitingRunsOf(form);
-    station.tellStatusOf(form);
+    station.attach(form);
     const int status = QApplication::exec();
     form.Terminate();
     // Once the brick is let go: the last try may wait for the record's lock.

@@ -4,8 +4,10 @@
 #include "base/HelpInterface.h"
 #include "base/PlayerBoxes.h"
 #include "base/Texts.h"
+#include "controls/NumberText.h"
 #include "run/ScoreEntry.h"
 
+#include <cmath>
 #include <utility>
 
 namespace stiromat {
@@ -43,7 +45,12 @@ void Form::Terminate() {
 }
 
 void Form::clickStart() {
+    const bool going = controls_.timerEnabled();
     run_.Start();
+    if (!going && controls_.timerEnabled()) {
+        ++runsStarted_;
+        ticked_ = false;
+    }
 }
 
 void Form::clickText6() {
@@ -70,6 +77,7 @@ void Form::timer() {
     } leave{inTick_};
     inTick_ = true;
     driveTick_.Tick();
+    ticked_ = true;
 }
 
 void Form::saveWaitingRuns() {
@@ -81,6 +89,12 @@ bool Form::showNotice(const std::string& line) {
         return false;
     status_.show(line);
     return true;
+}
+
+RunSoFar Form::runSoFar() const {
+    return {runsStarted_, controls_.timerEnabled(), controls_.text(Control::Text3),
+            ticked_ ? std::llround(leadingNumber(controls_.text(Control::LblTijd))) : 0,
+            std::llround(leadingNumber(controls_.text(Control::LblPunt)))};
 }
 
 void Form::typed(Control control, std::string text) {

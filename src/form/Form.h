@@ -11,8 +11,11 @@
 #include "run/DriveTick.h"
 #include "run/RunControl.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace stiromat {
@@ -30,6 +33,17 @@ struct FormServices {
     ClockInterface& clock;
     JoystickInterface& joystick;
     EventRecordInterface& record = NoEventRecord::instance();
+};
+
+// The run as the audience may follow it: which run (counted from the
+// start), whether it goes on, the player's name and the seconds and
+// penalty points so far; nothing else of the player.
+struct RunSoFar {
+    std::size_t run = 0;
+    bool going = false;
+    std::string name;
+    std::int64_t seconds = 0;
+    std::int64_t points = 0;
 };
 
 // The window without its widgets: the window state, the controls' contents
@@ -65,6 +79,8 @@ public:
     // How many finished runs wait to be saved in the event record.
     std::size_t runsWaiting() const { return run_.runsWaiting(); }
 
+    RunSoFar runSoFar() const;
+
     // The player's typing reaches the core only through here.
     void typed(Control control, std::string text);
 
@@ -83,6 +99,9 @@ private:
     CourseSensors sensors_;
     DriveTick driveTick_;
     bool inTick_ = false;
+    std::size_t runsStarted_ = 0;
+    // Until a run's first tick the window still shows the last run's seconds.
+    bool ticked_ = false;
 };
 
 } // namespace stiromat

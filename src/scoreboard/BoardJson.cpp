@@ -10,6 +10,18 @@ namespace stiromat::scoreboard {
 
 namespace {
 
+const char* stateWord(DrivingRow::State state) {
+    switch (state) {
+    case DrivingRow::State::Finished:
+        return "finished";
+    case DrivingRow::State::Stopped:
+        return "stopped";
+    case DrivingRow::State::Driving:
+        break;
+    }
+    return "driving";
+}
+
 QJsonObject rowJson(const BoardRow& row) {
     return {{"rank", row.rank},
             {"name", QString::fromStdString(row.name)},
@@ -32,6 +44,15 @@ QByteArray boardJson(const BoardView& view) {
                       {"shared", shared},
                       {"latest", view.latest ? QJsonValue(rowJson(*view.latest)) : QJsonValue()},
                       {"runs", static_cast<qint64>(view.runs)}};
+    QJsonArray driving;
+    for (const DrivingRow& row : view.driving)
+        driving.append(QJsonObject{{"station", QString::fromStdString(row.station)},
+                                   {"name", QString::fromStdString(row.name)},
+                                   {"seconds", static_cast<qint64>(row.seconds)},
+                                   {"points", static_cast<qint64>(row.points)},
+                                   {"state", stateWord(row.state)},
+                                   {"text", row.figuresText()}});
+    board.insert("driving", driving);
     if (!view.stations.empty() || view.ignored > 0) {
         QJsonArray stations;
         for (const StationRow& station : view.stations)

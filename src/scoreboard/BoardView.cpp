@@ -22,4 +22,16 @@ QString BoardView::sharedText() const {
         .arg(shared->rank);
 }
 
+QString DrivingRow::figuresText() const {
+    const QString time = language::translate("BoardView", "%1 s").arg(seconds);
+    const QString penalty = points == 1 ? language::translate("BoardView", "1 point")
+                                        : language::translate("BoardView", "%1 points").arg(points);
+    QString text = time + QStringLiteral(" · ") + penalty;
+    if (state == State::Finished)
+        text += QStringLiteral(" · ") + language::translate("BoardView", "finished");
+    else if (state == State::Stopped)
+        text += QStringLiteral(" · ") + language::translate("BoardView", "stopped");
+    return text;
+}
+
 } // namespace stiromat::scoreboard

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,25 @@ struct StationRow {
     bool operator==(const StationRow&) const = default;
 };
 
+// A run going on now at a station, as the station shows it live: its
+// station, the player's name, the seconds and points so far, and how it
+// ended once it has.
+struct DrivingRow {
+    enum class State { Driving, Finished, Stopped };
+
+    std::string station;
+    std::string name;
+    std::int64_t seconds = 0;
+    std::int64_t points = 0;
+    State state = State::Driving;
+
+    // What the line says beside the name, "42 s · 20 points" and how the
+    // run ended, in the language spoken.
+    QString figuresText() const;
+
+    bool operator==(const DrivingRow&) const = default;
+};
+
 // The runs that share the last place among the best without a line there:
 // which place, and how many more. They are counted rather than shown, so
 // that the board keeps its lines however many share a place.
@@ -44,13 +64,14 @@ struct SharedPlace {
 
 // What the window and the page show: the best runs, how many more share
 // the last place of them, and the latest run while it is highlighted,
-// wherever it ranks; with a broker, the stations and how many messages were
-// ignored.
+// wherever it ranks; with a broker, the runs going on now (by station),
+// the stations and how many messages were ignored.
 struct BoardView {
     std::vector<BoardRow> top;
     std::optional<SharedPlace> shared;
     std::optional<BoardRow> latest;
     std::size_t runs = 0;
+    std::vector<DrivingRow> driving;
     std::vector<StationRow> stations;
     std::size_t ignored = 0;
     // The latest run's id while it is highlighted, for the code of its own

@@ -4,6 +4,7 @@
 #include "scoreboard/BoardCodes.h"
 #include "scoreboard/BoardColours.h"
 #include "scoreboard/BoardLine.h"
+#include "scoreboard/DrivingBand.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,13 +24,17 @@ namespace {
 constexpr double ExtraLines = 4.5;
 // A line's text against the line's height.
 constexpr double TextOfLine = 0.66;
+// The window's width for the scores and for the band of who is driving,
+// while it shows: the scores keep room for a long name at their height.
+constexpr int ScoresWidth = 7;
+constexpr int BandWidth = 3;
 
 } // namespace
 
 BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     : QWidget(parent), title_(new QLabel(tr("Top scores"), this)),
       empty_(new QLabel(tr("No scores yet"), this)), shared_(new QLabel(this)),
-      latest_(new BoardLine(this)), status_(new QLabel(this)) {
+      latest_(new BoardLine(this)), status_(new QLabel(this)), driving_(new DrivingBand(this)) {
     setWindowTitle(tr(Title));
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -48,12 +53,14 @@ BoardWindow::BoardWindow(std::size_t top, QWidget* parent)
     shared_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setPalette(dim);
 
-    // The lines, and at their right the codes when there are any.
+    // The lines, at their right the codes when there are any, and then
+    // who is driving while anybody does.
     auto* columns = new QHBoxLayout(this);
     columns->setSpacing(0);
     auto* layout = new QVBoxLayout;
     layout->setSpacing(0);
-    columns->addLayout(layout, 1);
+    columns->addLayout(layout, ScoresWidth);
+    columns->addWidget(driving_, BandWidth);
     layout->addWidget(title_, 2);
     layout->addWidget(empty_, 1);
     for (std::size_t i = 0; i < top; ++i) {
@@ -80,6 +87,7 @@ void BoardWindow::showBoard(const BoardView& view) {
     // Its line keeps its room while empty, so that the best stay put.
     latest_->setRow(view.latestBelowTop() ? view.latest : std::nullopt);
     shared_->setText(view.sharedText());
+    driving_->setRows(view.driving);
     band_ = nullptr;
     if (view.latest)
         for (BoardLine* line : lines_)
@@ -99,7 +107,8 @@ void BoardWindow::setTitle(const QString& title) {
 void BoardWindow::showCodes(const QString& pageAddress, RunTokens tokens) {
     delete codes_;
     codes_ = new BoardCodes(pageAddress, std::move(tokens), this);
-    static_cast<QHBoxLayout*>(layout())->addWidget(codes_);
+    // Beside the lines, so that the run's code stands by its band.
+    static_cast<QHBoxLayout*>(layout())->insertWidget(1, codes_);
     codes_->scale(height());
     codes_->showRun(bandRun_, band_);
 }
@@ -120,6 +129,7 @@ void BoardWindow::scale() {
     for (BoardLine* line : lines_)
         line->setTextHeight(text);
     latest_->setTextHeight(text);
+    driving_->setTextHeight(text);
     QFont font = title_->font();
     font.setBold(true);
     font.setPixelSize(std::max(14, static_cast<int>(text * 1.3)));

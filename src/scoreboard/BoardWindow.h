@@ -17,6 +17,7 @@ namespace stiromat::scoreboard {
 
 class BoardCodes;
 class BoardLine;
+class DrivingBand;
 
 // The board for a projector or a second screen: a title, a line for each of
 // the best runs, a word under them when more runs share the last place than
@@ -25,8 +26,11 @@ class BoardLine;
 // window: on 1920×1080 with the ten best a line's text is 49 pixels high,
 // its capitals 4 cm on a picture 2.5 m wide, readable from five metres and
 // more. F11 switches to the whole screen and back, Escape leaves it. With
-// codes for phones, they stand in a column at its right (BoardCodes). Where
-// the board comes from, and which screen, are the caller's.
+// codes for phones, they stand in a column at the lines' right
+// (BoardCodes); at the right of all, while runs go on at the stations, the
+// band of who is driving (DrivingBand), which narrows the lines and leaves
+// their text as high as without it. Where the board comes from, and which
+// screen, are the caller's.
 class BoardWindow : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(BoardWindow)
 
@@ -51,6 +55,7 @@ public:
     QLabel* title() const { return title_; }
     // Nothing until codes are shown.
     BoardCodes* codes() const { return codes_; }
+    DrivingBand* drivingBand() const { return driving_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +75,7 @@ private:
     // The latest run's band and its run id, while it stands on it.
     const QWidget* band_ = nullptr;
     std::string bandRun_;
+    DrivingBand* driving_;
 };
 
 } // namespace stiromat::scoreboard

@@ -40,6 +40,7 @@ QByteArray translated(QByteArray page, const QString& event) {
         {"empty", QT_TRANSLATE_NOOP("WebBoard", "No scores yet")},
         {"lost", QT_TRANSLATE_NOOP("WebBoard", "Connection lost; connecting again…")},
         {"ignored", QT_TRANSLATE_NOOP("WebBoard", "%1 messages ignored")},
+        {"driving", QT_TRANSLATE_NOOP("WebBoard", "Now driving")},
     };
     page.replace("{{lang}}", language::codeOf(language::spoken()).toUtf8());
     if (!event.isEmpty()) {

@@ -202,6 +202,8 @@ void feedFromBroker(LiveBoard& board, BoardWindow* window,
                          if (keeper)
                              keeper->keep(runs);
                      });
+    QObject::connect(&subscriber, &stiromat::stations::Subscriber::live, &board,
+                     &LiveBoard::takeLive);
     QObject::connect(&subscriber, &stiromat::stations::Subscriber::statusChanged, &board,
                      [&board, &subscriber, showStatus] {
                          std::vector<StationRow> rows;

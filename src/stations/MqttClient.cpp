@@ -96,6 +96,13 @@ int MqttClient::publish(const std::string& topic, const QByteArray& payload, boo
     return result == MOSQ_ERR_SUCCESS || result == MOSQ_ERR_NO_CONN ? id : -1;
 }
 
+bool MqttClient::publishOnce(const std::string& topic, const QByteArray& payload) {
+    if (!handle_ || !connected_)
+        return false;
+    return mosquitto_publish(handle_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                             payload.constData(), 0, false) == MOSQ_ERR_SUCCESS;
+}
+
 void MqttClient::subscribe(const std::string& filter) {
     if (handle_)
         mosquitto_subscribe(handle_, nullptr, filter.c_str(), QualityOfService);

@@ -60,6 +60,10 @@ public:
     // The message's id, whose acknowledgement acknowledged() or rejected()
     // reports; -1 when it could not even be queued (too large, say).
     int publish(const std::string& topic, const QByteArray& payload, bool retain);
+    // Sent at most once (QoS 0) and not retained, for what is worth
+    // something only while it is new: without a link it is dropped, never
+    // kept for the next one. False when it was dropped.
+    bool publishOnce(const std::string& topic, const QByteArray& payload);
     void subscribe(const std::string& filter);
 
 signals:

@@ -16,7 +16,13 @@ namespace stiromat::stations {
 Publisher::Publisher(std::string recordPath, std::string event, std::string station,
                      MqttClient::Settings settings, QObject* parent)
     : QObject(parent), recordPath_(std::move(recordPath)), settings_(std::move(settings)),
-      timer_(this) {
+      timer_(this),
+      live_([this] { return connected_ && claim_.state() == NameClaim::State::Holding; },
+            [this](const LiveRun& run) {
+                client_->publishOnce(LiveMessage::topic(status_.event, status_.station),
+                                     LiveMessage::encode(run));
+            },
+            this) {
     status_.station = std::move(station);
     status_.event = std::move(event);
     status_.user = settings_.address.user;
@@ -73,8 +79,15 @@ void Publisher::follow() {
 
 void Publisher::stop() {
     timer_.stop();
+    // The end of a run, said just before, goes before the goodbye.
+    live_.flush();
     if (client_)
         client_->stop();
+}
+
+void Publisher::showLive(LiveRun run) {
+    run.station = status_.station;
+    live_.show(run);
 }
 
 void Publisher::connectedNow() {

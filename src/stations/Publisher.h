@@ -3,6 +3,7 @@
 
 #include "event/FileIdentity.h"
 #include "event/Run.h"
+#include "stations/LiveSender.h"
 #include "stations/MqttClient.h"
 #include "stations/NameClaim.h"
 #include "stations/StationStatus.h"
@@ -37,7 +38,9 @@ namespace stiromat::stations {
 // there and says so (follow): both read the same log by its name. At each
 // connect it first makes sure that no other station goes by its name
 // (NameClaim); finding one, it leaves the broker for good and says so.
-// Presence: "online" once the name is held, the will "offline". Meant to
+// Presence: "online" once the name is held, the will "offline". The run
+// going on now is shown live under the station's name (LiveSender), only
+// while the name is held on a link. Meant to
 // live on a thread of its own: the record and the network are never
 // waited on from the game's.
 class Publisher : public QObject {
@@ -57,6 +60,9 @@ public:
     // The game opened its record afresh at the path: read that one now.
     Q_INVOKABLE void follow();
     Q_INVOKABLE void stop();
+    // The run going on now, for the audience; the station's own name goes
+    // with it.
+    void showLive(LiveRun run);
 
 signals:
     void statusChanged(const stiromat::stations::StationStatus& status);
@@ -87,6 +93,7 @@ private:
     QTimer timer_;
     bool connected_ = false;
     NameClaim claim_;
+    LiveSender live_;
     // Counts the links, so that a wait for answers ends on its own link.
     int link_ = 0;
     // Runs published and not yet acknowledged, by message id and by run id.

@@ -2,6 +2,7 @@
 #include "stations/RunMessage.h"
 
 #include "language/Catalogue.h"
+#include "stations/MessageFields.h"
 
 #include "base/PlayerBoxes.h"
 #include "base/RunScore.h"
@@ -9,43 +10,11 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QList>
-
-#include <cmath>
 
 namespace stiromat::stations::RunMessage {
 
-namespace {
-
-// Seconds and points a run can have: whole, not negative, not absurd.
-constexpr double LargestCount = 1e9;
-
-std::optional<std::int64_t> count(const QJsonValue& value) {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!(number >= 0 && number <= LargestCount) || std::floor(number) != number)
-        return std::nullopt;
-    return static_cast<std::int64_t>(number);
-}
-
-std::optional<std::string> text(const QJsonValue& value) {
-    if (!value.isString() || value.toString().isEmpty())
-        return std::nullopt;
-    return value.toString().toStdString();
-}
-
-// The topic's parts after stiromat/EVENT/KIND/, when it has that shape.
-std::optional<QList<QByteArray>> partsOf(const QByteArray& topic, const std::string& event,
-                                         const char* kind, qsizetype count) {
-    const QList<QByteArray> parts = topic.split('/');
-    if (parts.size() != 3 + count || parts[0] != "stiromat" || parts[1] != event.c_str() ||
-        parts[2] != kind)
-        return std::nullopt;
-    return parts.mid(3);
-}
-
-} // namespace
+using MessageFields::count;
+using MessageFields::text;
 
 std::string runTopic(const std::string& event, const std::string& station,
                      const std::string& runId) {
@@ -89,7 +58,7 @@ QByteArray encode(const event::Run& run) {
 Reading decode(const QByteArray& topic, const QByteArray& payload, const std::string& event) {
     if (static_cast<std::size_t>(payload.size()) > LargestMessage)
         return {std::nullopt, language::translate("RunMessage", "larger than 4 KiB")};
-    const auto parts = partsOf(topic, event, "runs", 2);
+    const auto parts = MessageFields::levelsOf(topic, event, "runs", 2);
     if (!parts)
         return {std::nullopt, language::translate("RunMessage", "not a run's topic")};
     QJsonParseError error{};
@@ -132,7 +101,7 @@ Reading decode(const QByteArray& topic, const QByteArray& payload, const std::st
 
 std::optional<Presence> decodePresence(const QByteArray& topic, const QByteArray& payload,
                                        const std::string& event) {
-    const auto parts = partsOf(topic, event, "stations", 1);
+    const auto parts = MessageFields::levelsOf(topic, event, "stations", 1);
     if (!parts || (payload != Online && payload != Offline))
         return std::nullopt;
     return Presence{(*parts)[0].toStdString(), payload == Online};

@@ -30,6 +30,7 @@ Subscriber::Subscriber(std::string event, MqttClient::Settings settings, QObject
         setProblem({});
         client_->subscribe(RunMessage::runsFilter(event_));
         client_->subscribe(RunMessage::stationsFilter(event_));
+        client_->subscribe(LiveMessage::filter(event_));
     });
     connect(client_.get(), &MqttClient::disconnected, this, [this](const QString& reason) {
         connected_ = false;
@@ -51,8 +52,19 @@ void Subscriber::start() {
 void Subscriber::received(const QByteArray& topic, const QByteArray& payload) {
     // Messages come in bursts (a board started late gets every run at
     // once): they are handed on together once the burst has been read.
-    if (batch_.empty() && !statusDue_)
+    if (batch_.empty() && liveBatch_.empty() && !statusDue_)
         QTimer::singleShot(0, this, &Subscriber::flush);
+    if (LiveMessage::isLiveTopic(topic, event_)) {
+        LiveMessage::Reading reading = LiveMessage::decode(topic, payload, event_);
+        if (reading.run) {
+            liveBatch_.push_back(std::move(*reading.run));
+            return;
+        }
+        statusDue_ = true;
+        ++ignored_;
+        lastFault_ = reading.fault;
+        return;
+    }
     statusDue_ = true;
     if (const auto presence = RunMessage::decodePresence(topic, payload, event_)) {
         stations_[presence->station].online = presence->online;
@@ -75,6 +87,10 @@ void Subscriber::flush() {
     runs.swap(batch_);
     if (!runs.empty())
         emit this->runs(runs);
+    std::vector<LiveRun> live;
+    live.swap(liveBatch_);
+    if (!live.empty())
+        emit this->live(live);
     if (statusDue_) {
         statusDue_ = false;
         emit statusChanged();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "event/Run.h"
+#include "stations/LiveMessage.h"
 #include "stations/MqttClient.h"
 
 #include <QObject>
@@ -26,9 +27,10 @@ struct StationState {
 // The event's runs and stations as the broker holds them, for a scoreboard:
 // it subscribes to every station's runs and presence (retained, so a board
 // started late gets every run), reads each message with suspicion, and
-// hands on the runs that read well, each run id once, in batches. A message
-// that does not read well is counted and dropped. Ranking and showing the
-// runs are the board's.
+// hands on the runs that read well, each run id once, in batches; and so
+// the runs going on now, as each station shows them live. A message that
+// does not read well is counted and dropped. Ranking and showing the runs
+// are the board's.
 class Subscriber : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +49,8 @@ public:
 
 signals:
     void runs(const std::vector<stiromat::event::Run>& runs);
+    // The live runs heard since the last, oldest first.
+    void live(const std::vector<stiromat::stations::LiveRun>& runs);
     // Connection, stations or the count of dropped messages changed.
     void statusChanged();
 
@@ -62,6 +66,7 @@ private:
     std::map<std::string, StationState> stations_;
     std::unordered_set<std::string> known_;
     std::vector<event::Run> batch_;
+    std::vector<LiveRun> liveBatch_;
     bool statusDue_ = false;
     std::size_t ignored_ = 0;
     QString lastFault_;

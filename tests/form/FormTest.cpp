@@ -130,5 +130,49 @@ TEST_F(FormTest, ANoticeNeverHidesThatRunsWaitToBeSaved) {
     EXPECT_EQ(status(), "Broker away");
 }
 
+// What the audience may follow of a run: counted from the start, its
+// seconds from its own first tick, though until then the window still
+// shows the last run's.
+TEST_F(FormTest, TheRunSoFarCountsRunsAndTakesItsSecondsFromItsOwnTicks) {
+    EXPECT_FALSE(form.runSoFar().going);
+    EXPECT_EQ(form.runSoFar().run, 0u);
+    enterPlayer();
+    form.clickStart();
+    clock.advance(42);
+    state().PenaltyThreshold = 50;
+    brick->commandResult = [](const std::string& text) {
+        return text == "poll 9,2" ? 1 : text == "poll 9,1" ? 10 : 0;
+    };
+    form.timer();
+    ASSERT_FALSE(controls().timerEnabled());
+    const RunSoFar ended = form.runSoFar();
+    EXPECT_EQ(ended.run, 1u);
+    EXPECT_FALSE(ended.going);
+    EXPECT_EQ(ended.seconds, 42);
+    EXPECT_EQ(ended.points, 10);
+    ASSERT_EQ(text(Control::LblTijd), "42");
+
+    form.typed(Control::Text3, "Bram");
+    brick->commandResult = nullptr;
+    form.clickStart();
+    RunSoFar next = form.runSoFar();
+    EXPECT_EQ(next.run, 2u);
+    EXPECT_TRUE(next.going);
+    EXPECT_EQ(next.name, "Bram");
+    EXPECT_EQ(next.seconds, 0) << "the window shows " << text(Control::LblTijd);
+    EXPECT_EQ(next.points, 0);
+    clock.advance(3);
+    form.timer();
+    EXPECT_EQ(form.runSoFar().seconds, 3);
+
+    // A start refused for want of a name counts no run.
+    brick->commandResult = [](const std::string& text) { return text == "poll 9,2" ? 1 : 0; };
+    form.timer();
+    form.typed(Control::Text3, "");
+    form.clickStart();
+    EXPECT_FALSE(form.runSoFar().going);
+    EXPECT_EQ(form.runSoFar().run, 2u);
+}
+
 } // namespace
 } // namespace stiromat::test

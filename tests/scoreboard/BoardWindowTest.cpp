@@ -3,14 +3,16 @@
 // cut short rather than widening the board, the latest run on its band in
 // its place or on a line of its own, the runs that share the last place
 // without a line counted under the best, text that scales with the
-// screen, the event's name above the scores, and the codes for phones
-// read back by an independent reader.
+// screen, the event's name above the scores, the codes for phones read
+// back by an independent reader, and at the right the band of who is
+// driving, which leaves the scores' text as it was.
 
 #include "scoreboard/BoardWindow.h"
 #include "CodeReader.h"
 #include "scoreboard/BoardCodes.h"
 #include "scoreboard/BoardLine.h"
 #include "scoreboard/CodeBox.h"
+#include "scoreboard/DrivingBand.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,74 @@ TEST_F(BoardWindowTest, SaysWhenThereIsNothingYetAndWhatKeepsTheRecord) {
     EXPECT_TRUE(window_.lines()[0]->isVisible());
 }
 
+std::vector<DrivingRow> drivingAt(int stations) {
+    std::vector<DrivingRow> rows;
+    for (int i = 0; i < stations; ++i)
+        rows.push_back({"hall-" + std::to_string(i + 1), "Driver " + std::to_string(i + 1), 40 + i,
+                        10 * i, DrivingRow::State::Driving});
+    return rows;
+}
+
+TEST_F(BoardWindowTest, ShowsWhoIsDrivingBesideTheScoresWhichKeepTheirText) {
+    BoardView view = boardOf(10);
+    window_.showBoard(view);
+    QApplication::processEvents();
+    const DrivingBand* band = window_.drivingBand();
+    EXPECT_FALSE(band->isVisible());
+    const int textAlone = window_.lines()[0]->name()->font().pixelSize();
+    const QRect lineAlone = window_.lines()[9]->geometry();
+
+    view.driving = drivingAt(3);
+    view.driving[1].name = "<b>Bold</b> <img src=x>";
+    view.driving[2].state = DrivingRow::State::Finished;
+    window_.showBoard(view);
+    QApplication::processEvents();
+    ASSERT_TRUE(band->isVisible());
+    EXPECT_EQ(band->heading()->text(), "Now driving");
+    const std::vector<DrivingLine*> lines = band->lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]->name()->text(), "Driver 1");
+    EXPECT_EQ(lines[0]->figures()->text(), "hall-1 · 40 s · 0 points");
+    EXPECT_EQ(lines[1]->name()->text(), "<b>Bold</b> <img src=x>");
+    EXPECT_EQ(lines[1]->name()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(lines[2]->figures()->text(), "hall-3 · 42 s · 20 points · finished");
+
+    // Beside the scores, whose text stands as high as before and whose
+    // lines keep their height and most of their width.
+    EXPECT_EQ(window_.lines()[0]->name()->font().pixelSize(), textAlone);
+    EXPECT_EQ(window_.lines()[9]->height(), lineAlone.height());
+    EXPECT_GE(window_.lines()[9]->width(), lineAlone.width() * 2 / 3);
+    EXPECT_GE(band->x(), window_.lines()[9]->geometry().right());
+    EXPECT_LE(band->geometry().right(), window_.width());
+    EXPECT_GE(QFontMetrics(lines[0]->name()->font()).capHeight(), 24);
+    EXPECT_EQ(window_.width(), 1920);
+
+    window_.showBoard(boardOf(10));
+    QApplication::processEvents();
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ(window_.lines()[9]->geometry(), lineAlone);
+}
+
+TEST_F(BoardWindowTest, CountsTheRunsGoingOnThatTheBandHasNoRoomFor) {
+    BoardView view = boardOf(10);
+    view.driving = drivingAt(50);
+    view.driving[0].name = std::string(60, 'W');
+    window_.showBoard(view);
+    QApplication::processEvents();
+    const DrivingBand* band = window_.drivingBand();
+    const std::vector<DrivingLine*> lines = band->lines();
+    ASSERT_GE(lines.size(), 6u);
+    ASSERT_LT(lines.size(), 50u);
+    EXPECT_EQ(band->more()->text(),
+              QString("%1 more driving").arg(50 - static_cast<int>(lines.size())));
+    EXPECT_TRUE(lines[0]->name()->text().endsWith(QChar(0x2026)));
+    for (const DrivingLine* line : lines)
+        EXPECT_LE(line->geometry().bottom(), band->more()->y())
+            << line->name()->text().toStdString();
+    EXPECT_LE(band->more()->geometry().bottom(), band->height());
+    EXPECT_EQ(window_.width(), 1920);
+}
+
 TEST_F(BoardWindowTest, PutsTheEventsNameAboveTheScores) {
     EXPECT_EQ(window_.title()->text(), "Top scores");
     window_.setTitle("Open dag <b>De Wielen</b>");
@@ -216,6 +286,26 @@ TEST_F(BoardWithCodes, ShowsTheLatestRunsOwnPageAsASmallerCodeBesideItsBand) {
     window_.showBoard(boardOf(10));
     QApplication::processEvents();
     EXPECT_EQ(test::readCodes(window_.grab().toImage()), QStringList{Page});
+}
+
+TEST_F(BoardWithCodes, KeepsTheCodesBesideTheScoresWithWhoIsDrivingAtTheRight) {
+    BoardView view = latestAt(4);
+    view.driving = drivingAt(3);
+    window_.showBoard(view);
+    QApplication::processEvents();
+    ASSERT_TRUE(window_.drivingBand()->isVisible());
+    EXPECT_EQ(test::readCodes(window_.grab().toImage()), (QStringList{Page, runPage()}));
+    const QRect codes = inWindow(window_.codes());
+    for (const BoardLine* line : window_.lines())
+        EXPECT_LE(inWindow(line->score()).right(), codes.left());
+    EXPECT_GE(inWindow(window_.drivingBand()).left(), codes.right());
+    EXPECT_LE(inWindow(window_.drivingBand()).right(), window_.width());
+    // The run's code by its band still, the scores as large as before.
+    const QRect code = inWindow(window_.codes()->run());
+    EXPECT_LT(code.top(), inWindow(window_.lines()[3]).bottom());
+    EXPECT_GT(code.bottom(), inWindow(window_.lines()[3]).top());
+    EXPECT_GE(QFontMetrics(window_.lines()[0]->name()->font()).capHeight(), 36);
+    EXPECT_EQ(window_.width(), 1920);
 }
 
 TEST_F(BoardWindowTest, ShowsNoCodeUnlessAsked) {

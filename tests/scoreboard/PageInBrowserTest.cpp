@@ -4,8 +4,9 @@
 // reload, a name made of markup shows as its characters, nothing is wider
 // than a phone of 375 pixels, the runs that share the last place without a
 // line are counted under the best, the best ten fit a television with that
-// line and the latest run, and the page finds the program again by itself
-// after it restarts.
+// line and the latest run, the page finds the program again by itself
+// after it restarts, and the runs going on at the stations of a broker
+// show above the scores, their names as their characters.
 
 #include "Fetch.h"
 #include "HeadlessBrowser.h"
@@ -13,6 +14,10 @@
 #include "ScoreboardProcess.h"
 
 #include "event/RecordWriter.h"
+#include "stations/LiveMessage.h"
+#include "stations/MqttClient.h"
+#include "stations/RunMessage.h"
+#include "support/EventBroker.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +25,11 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace stiromat::scoreboard {
 namespace {
@@ -187,6 +194,85 @@ TEST_F(PageInBrowser, SaysUnderTheBestHowManyMoreShareTheLastPlace) {
     writer_->append(sampleRun("Laatste", 900, now));
     EXPECT_TRUE(phone_->waitUntil(
         "return document.getElementById('shared').textContent === '5 more share place 10';"));
+    EXPECT_TRUE(notReloaded());
+}
+
+TEST_F(PageInBrowser, ShowsWhoIsDrivingAboveTheScoresNamesAsTheirCharacters) {
+    stiromat::test::EventBroker broker("fair", {"hall-1", "hall-2", "hall-3"});
+    ASSERT_TRUE(broker.valid() && broker.start());
+    std::vector<std::string> environment = NoDisplay;
+    environment.push_back("STIROMAT_BROKER_PASSWORD=" + broker.password("scoreboard"));
+    ScoreboardProcess board(
+        record_, {"--headless", "--broker", broker.url("scoreboard"), "--event-name", "fair"},
+        environment);
+    ASSERT_FALSE(board.url.isEmpty());
+    openPage(board.url);
+    ASSERT_TRUE(phone_->waitUntil("return document.getElementById('state').hidden;"));
+    EXPECT_TRUE(phone_->run("return document.getElementById('driving').hidden;").toBool());
+
+    // Three stations, as the broker lets each write under its own topic.
+    const std::vector<stations::LiveRun> runs = {
+        {"hall-1", Markup, 42, 20, stations::LiveRun::State::Driving},
+        {"hall-2", std::string(60, 'W'), 7, 0, stations::LiveRun::State::Driving},
+        {"hall-3", "<b>vet</b>", 95, 10, stations::LiveRun::State::Finished}};
+    std::vector<std::unique_ptr<stations::MqttClient>> stations;
+    for (const stations::LiveRun& run : runs) {
+        stations::MqttClient::Settings settings;
+        settings.address = {false, run.station, "127.0.0.1",
+                            static_cast<std::uint16_t>(broker.port())};
+        settings.password = broker.password(run.station);
+        auto client = std::make_unique<stations::MqttClient>(settings);
+        client->publish(stations::RunMessage::stationTopic("fair", run.station),
+                        stations::RunMessage::Online, true);
+        client->start();
+        stations.push_back(std::move(client));
+    }
+    // Said again and again, as a station says its seconds while it drives:
+    // a live run is not kept for a board that subscribes later.
+    std::atomic<bool> saying = true;
+    std::atomic<std::size_t> first = 0;
+    std::thread say([&] {
+        while (saying) {
+            for (std::size_t i = first; i < runs.size(); ++i)
+                stations[i]->publishOnce(stations::LiveMessage::topic("fair", runs[i].station),
+                                         stations::LiveMessage::encode(runs[i]));
+            std::this_thread::sleep_for(300ms);
+        }
+    });
+    struct Join {
+        std::atomic<bool>& saying;
+        std::thread& say;
+        ~Join() {
+            saying = false;
+            say.join();
+        }
+    } join{saying, say};
+    ASSERT_TRUE(phone_->waitUntil("return document.querySelectorAll('#driving li').length === 3;"));
+    EXPECT_FALSE(phone_->run("return document.getElementById('driving').hidden;").toBool());
+    EXPECT_EQ(phone_
+                  ->run("return [...document.querySelectorAll('#driving li')].map("
+                        "(line) => line.querySelector('.name').textContent + '|' + "
+                        "line.querySelector('.figures').textContent);")
+                  .toArray(),
+              (QJsonArray{QString::fromStdString(Markup) + "|hall-1 · 42 s · 20 points",
+                          QString(60, 'W') + "|hall-2 · 7 s · 0 points",
+                          "<b>vet</b>|hall-3 · 95 s · 10 points · finished"}));
+    // No element came from a name; an alert would have stopped the driver.
+    EXPECT_EQ(
+        phone_->run("return document.querySelectorAll('main img, main b').length;").toInteger(-1),
+        0);
+    // Above the scores, and no wider than the phone.
+    EXPECT_TRUE(phone_
+                    ->run("return document.getElementById('driving').getBoundingClientRect()"
+                          ".bottom <= document.getElementById('top').getBoundingClientRect().top;")
+                    .toBool());
+    EXPECT_EQ(phone_->run("return document.documentElement.scrollWidth;").toInteger(), 375);
+
+    // A station gone off line takes its line with it.
+    first = 1;
+    stations.front()->publish(stations::RunMessage::stationTopic("fair", "hall-1"),
+                              stations::RunMessage::Offline, true);
+    EXPECT_TRUE(phone_->waitUntil("return document.querySelectorAll('#driving li').length === 2;"));
     EXPECT_TRUE(notReloaded());
 }
 

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ public:
     // replaced there.
     void follow() { QMetaObject::invokeMethod(publisher_, "follow", Qt::QueuedConnection); }
     void nudge() { QMetaObject::invokeMethod(publisher_, "nudge", Qt::QueuedConnection); }
+    // The run going on now, as the game hands it over.
+    void showLive(const stations::LiveRun& run) {
+        QMetaObject::invokeMethod(
+            publisher_, [publisher = publisher_, run] { publisher->showLive(run); },
+            Qt::QueuedConnection);
+    }
     const stations::StationStatus& status() const { return status_; }
     // How often the broker has taken the station since it started.
     int connects() const { return connects_; }
@@ -125,16 +132,28 @@ private:
 };
 
 // A scoreboard's subscriber feeding a live board, by itself or, for a
-// caller that times each update, through the caller's take().
+// caller that times each update, through the caller's take() and
+// takeLive().
 class Scoreboard {
 public:
     enum class Feed { Itself, ByCaller };
 
     explicit Scoreboard(const EventBroker& broker, Feed feed = Feed::Itself)
         : subscriber_(Event, settingsFor(broker, "scoreboard")), board_(10) {
-        if (feed == Feed::Itself)
+        // As the program has it: the runs, those going on, and the
+        // stations' state.
+        if (feed == Feed::Itself) {
             QObject::connect(&subscriber_, &stations::Subscriber::runs, &board_,
                              [this](const std::vector<event::Run>& runs) { take(runs); });
+            QObject::connect(&subscriber_, &stations::Subscriber::live, &board_,
+                             &scoreboard::LiveBoard::takeLive);
+        }
+        QObject::connect(&subscriber_, &stations::Subscriber::statusChanged, &board_, [this] {
+            std::vector<scoreboard::StationRow> rows;
+            for (const auto& [name, state] : subscriber_.stations())
+                rows.push_back({name, state.online, state.runs});
+            board_.setStations(std::move(rows), subscriber_.ignored());
+        });
         subscriber_.start();
     }
     void take(const std::vector<event::Run>& runs) {
@@ -143,6 +162,13 @@ public:
             ++handedOn_[run.runId];
     }
     std::size_t runs() const { return board_.view().runs; }
+    // The live line of a station's run going on, if it has one.
+    std::optional<scoreboard::DrivingRow> driving(const std::string& station) const {
+        for (const scoreboard::DrivingRow& row : board_.view().driving)
+            if (row.station == station)
+                return row;
+        return std::nullopt;
+    }
     // How often each run id was handed to the board: once each.
     const std::map<std::string, int>& handedOn() const { return handedOn_; }
     stations::Subscriber& subscriber() { return subscriber_; }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The live board: the scoreboard pushes the whole board over a WebSocket
-// when it changes, and again every 15 seconds while it stays the same.
-// Names are typed by players: they go in as text, never as markup.
+// when it changes, and again every 15 seconds while it stays the same,
+// the runs going on at the stations with it. Names are typed by players:
+// they go in as text, never as markup.
 "use strict";
 
 (function () {
@@ -11,6 +12,8 @@
   const shared = document.getElementById("shared");
   const state = document.getElementById("state");
   const stations = document.getElementById("stations");
+  const driving = document.getElementById("driving");
+  const drivingLines = document.getElementById("driving-lines");
   // The board is pushed at least this often; longer silence means the link
   // died without a word (a power cut, a pulled cable), so it is made anew.
   const silenceLimit = 35000;
@@ -33,7 +36,22 @@
     return item;
   }
 
+  // A run going on: its name, and its station and figures in the words the
+  // server chose.
+  function drivingRow(entry) {
+    const item = document.createElement("li");
+    if (entry.state !== "driving") item.className = "ended";
+    item.append(
+      cell("name", String(entry.name)),
+      cell("figures", String(entry.station) + " · " + String(entry.text)),
+    );
+    return item;
+  }
+
   function show(board) {
+    const going = Array.isArray(board.driving) ? board.driving : [];
+    drivingLines.replaceChildren(...going.map(drivingRow));
+    driving.hidden = going.length === 0;
     const rows = Array.isArray(board.top) ? board.top : [];
     top.replaceChildren(...rows.map(row));
     empty.hidden = rows.length > 0;
